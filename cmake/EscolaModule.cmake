@@ -1,0 +1,15 @@
+# escola_module(NAME DIR DEPS...): a static library of every .cpp below DIR.
+# New files are picked up without editing a CMakeLists (CONFIGURE_DEPENDS).
+function(escola_module name dir)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE _hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+  if(_srcs)
+    add_library(${name} STATIC ${_srcs} ${_hdrs})
+    target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE escola_warnings)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  endif()
+endfunction()

@@ -1,0 +1,51 @@
+#include "platform/services/Http.h"
+
+const HttpHeaders& JsonHeaders() {
+    static const HttpHeaders headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    return headers;
+}
+
+void HttpCall::Abort() {
+    if (done_) return;
+    auto cancel = std::move(onAbort);
+    onAbort = nullptr;
+    HttpReply r;
+    r.transportError = true;
+    r.error = "aborted";
+    Complete(std::move(r));
+    if (cancel) cancel();
+}
+
+void HttpCall::Complete(HttpReply reply) {
+    if (done_) return;
+    done_ = true;
+    reply_ = std::move(reply);
+    onAbort = nullptr;
+    if (auto cb = std::move(onComplete)) cb();
+}
+
+HttpCallPtr Http::Get(std::string url, HttpHeaders headers, double timeoutSeconds) {
+    return Send(HttpRequest{"GET", std::move(url), {}, std::move(headers), timeoutSeconds});
+}
+
+HttpCallPtr Http::Post(std::string url, std::string body, HttpHeaders headers, double timeoutSeconds) {
+    return Send(HttpRequest{"POST", std::move(url), std::move(body), std::move(headers), timeoutSeconds});
+}
+
+std::string QueryValue(std::string_view value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (unsigned char c : value) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}

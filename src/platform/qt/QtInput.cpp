@@ -1,0 +1,71 @@
+#include "platform/qt/QtInput.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+bool MapKey(int qtKey, Key& out) {
+    switch (qtKey) {
+        case Qt::Key_Escape: out = Key::Escape; return true;
+        case Qt::Key_Back: out = Key::Back; return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: out = Key::Enter; return true;
+        case Qt::Key_Space: out = Key::Space; return true;
+        case Qt::Key_Tab: out = Key::Tab; return true;
+        case Qt::Key_Backspace: out = Key::Backspace; return true;
+        case Qt::Key_Left: out = Key::Left; return true;
+        case Qt::Key_Right: out = Key::Right; return true;
+        case Qt::Key_Up: out = Key::Up; return true;
+        case Qt::Key_Down: out = Key::Down; return true;
+        default: return false;
+    }
+}
+
+int MapButton(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton: return 0;
+        case Qt::RightButton: return 1;
+        case Qt::MiddleButton: return 2;
+        default: return -1;
+    }
+}
+}  // namespace
+
+QtInputFilter::QtInputFilter(Input& input, QWidget* window) : input_(input), window_(window) {
+    qApp->installEventFilter(this);
+}
+
+QtInputFilter::~QtInputFilter() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+bool QtInputFilter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // A key event travels through several widgets; count it once, at the window.
+            if (!watched->isWindowType()) break;
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->isAutoRepeat()) break;
+            Key k;
+            if (!MapKey(ke->key(), k)) break;
+            if (event->type() == QEvent::KeyPress) input_.PressKey(k);
+            else input_.ReleaseKey(k);
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            if (!window_ || watched != window_->windowHandle()) break;
+            auto* me = static_cast<QMouseEvent*>(event);
+            const QPointF at = me->position();
+            if (event->type() == QEvent::MouseMove) input_.MoveMouse(at);
+            else if (event->type() == QEvent::MouseButtonPress) input_.PressMouse(MapButton(me->button()), at);
+            else input_.ReleaseMouse(MapButton(me->button()), at);
+            break;
+        }
+        default: break;
+    }
+    return false;
+}

@@ -1,0 +1,141 @@
+#include "platform/runtime/Routine.h"
+
+#include "platform/runtime/Runtime.h"
+#include "platform/services/Log.h"
+
+namespace {
+const FrameTime& NowOf(Routine::Handle h) {
+    static const FrameTime kNever{};
+    Engine* e = h.promise().engine;
+    return e ? e->Now() : kNever;
+}
+
+void ReportError(Routine::Handle h) {
+    auto& p = h.promise();
+    if (!p.error) return;
+    try {
+        std::rethrow_exception(p.error);
+    } catch (const std::exception& e) {
+        Log(std::string("routine ended by an error: ") + e.what());
+    } catch (...) {
+        Log("routine ended by an unknown error");
+    }
+    p.error = nullptr;
+}
+
+bool Ready(const RoutineWait& w, const FrameTime& now) {
+    using K = RoutineWait::Kind;
+    if (w.kind == K::None) return true;
+    if (now.frame <= w.frame) return false;
+    constexpr double kEps = 1e-9;
+    switch (w.kind) {
+        case K::None:
+        case K::Frame: return true;
+        case K::Seconds: return now.time + kEps >= w.until;
+        case K::Realtime: return now.unscaledTime + kEps >= w.until;
+        case K::Predicate: return !w.predicate || w.predicate();
+        case K::Call: return !w.call || w.call->Done();
+    }
+    return true;
+}
+}  // namespace
+
+Routine::promise_type::CallAwaiter Routine::promise_type::await_transform(HttpCallPtr call) {
+    return CallAwaiter(std::move(call));
+}
+
+Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
+    return ChildAwaiter{std::move(child)};
+}
+
+void Routine::promise_type::CallAwaiter::await_suspend(Routine::Handle h) {
+    auto& w = h.promise().wait;
+    w = {};
+    w.kind = RoutineWait::Kind::Call;
+    w.frame = NowOf(h).frame;
+    w.call = call;
+}
+
+// The caller always suspends; whoever resumed it then begins the child at once and, when the
+// child finishes without waiting, resumes the caller in the same step.
+bool Routine::promise_type::ChildAwaiter::await_ready() { return false; }
+
+void Seconds::await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    const auto& now = NowOf(h);
+    w = {};
+    w.kind = RoutineWait::Kind::Seconds;
+    w.frame = now.frame;
+    w.until = now.time + seconds;
+}
+
+void RealSeconds::await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    const auto& now = NowOf(h);
+    w = {};
+    w.kind = RoutineWait::Kind::Realtime;
+    w.frame = now.frame;
+    w.until = now.unscaledTime + seconds;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    w = {};
+    w.kind = RoutineWait::Kind::Frame;
+    w.frame = NowOf(h).frame;
+}
+
+void Until::await_suspend(Routine::Handle h) {
+    auto& w = h.promise().wait;
+    w = {};
+    w.kind = RoutineWait::Kind::Predicate;
+    w.frame = NowOf(h).frame;
+    w.predicate = std::move(predicate);
+}
+
+namespace routine_detail {
+
+void Begin(Routine::Handle h, Engine* engine) {
+    h.promise().engine = engine;
+    h.resume();
+    // A sub-routine awaited during this first run begins at once too.
+    while (!h.done() && h.promise().child && !h.promise().child.promise().engine) {
+        auto child = h.promise().child;
+        Begin(child, engine);
+        if (!child.done()) break;
+        ReportError(child);
+        h.promise().child = {};
+        h.resume();
+    }
+    if (h.done()) ReportError(h);
+}
+
+bool Step(Routine::Handle h, const FrameTime& now) {
+    auto& p = h.promise();
+    if (h.done()) return true;
+    if (p.child) {
+        if (!p.child.done() && !Step(p.child, now)) return false;
+        ReportError(p.child);
+        p.child = {};
+        h.resume();
+    } else {
+        if (!Ready(p.wait, now)) return false;
+        p.wait = {};
+        h.resume();
+    }
+    // Sub-routines awaited during this resumption run up to their first wait at once.
+    while (!h.done() && p.child && !p.child.promise().engine) {
+        auto child = p.child;
+        Begin(child, p.engine);
+        if (!child.done()) break;
+        p.child = {};
+        h.resume();
+    }
+    if (h.done()) {
+        ReportError(h);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace routine_detail

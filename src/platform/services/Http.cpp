@@ -49,3 +49,26 @@ std::string QueryValue(std::string_view value) {
     }
     return out;
 }
+
+std::string BuildUrl(std::string_view base, std::string_view path, const QueryParams& query) {
+    std::string url(base);
+    if (!path.empty()) {
+        const bool baseSlash = !url.empty() && url.back() == '/';
+        const bool pathSlash = path.front() == '/';
+        if (baseSlash && pathSlash) {
+            url.pop_back();
+        } else if (!baseSlash && !pathSlash && !url.empty()) {
+            url.push_back('/');
+        }
+        url.append(path);
+    }
+    char sep = url.find('?') == std::string::npos ? '?' : '&';
+    for (const auto& [key, value] : query) {
+        url.push_back(sep);
+        url += QueryValue(key);
+        url.push_back('=');
+        url += QueryValue(value);
+        sep = '&';
+    }
+    return url;
+}

@@ -64,3 +64,11 @@ public:
 
 // Percent-encodes one query value (RFC 3986 unreserved characters stay as they are).
 std::string QueryValue(std::string_view value);
+
+// Query pairs in the order they go on the wire; keys and values are given unencoded.
+using QueryParams = std::vector<std::pair<std::string, std::string>>;
+
+// base + path with exactly one "/" between them, then the query with every key and value
+// percent-encoded ("&" if the path already carries a query). BuildUrl("https://h/", "/prod/x",
+// {{"userid", "a b"}}) == "https://h/prod/x?userid=a%20b".
+std::string BuildUrl(std::string_view base, std::string_view path, const QueryParams& query = {});

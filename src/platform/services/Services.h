@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/services/Backend.h"
+
 class Http;
 class WebSocketFactory;
 class Prefs;
@@ -24,6 +26,7 @@ class Ticker;
 // Every platform service the app uses. The real app fills it with the Qt implementations
 // (platform/qt), tests with the fakes (tests/support). Components reach it through the engine.
 struct Services {
+    Backend backend;
     std::shared_ptr<Http> http;
     std::shared_ptr<WebSocketFactory> webSockets;
     std::shared_ptr<Prefs> prefs;

@@ -1,0 +1,33 @@
+#include "support/FakePicker.h"
+
+#include <algorithm>
+#include <utility>
+
+PathRequestPtr FakeGalleryPicker::PickImage(const std::string& title) {
+    titles.push_back(title);
+    auto request = std::make_shared<PathRequest>(permission);
+    if (permission != Permission::Granted) {
+        request->Finish(std::nullopt, "permission " + std::string(PermissionName(permission)));
+    } else if (pending_) {
+        request->Finish(std::nullopt, "busy");
+    } else {
+        pending_ = request;
+        waited_ = 0;
+    }
+    return request;
+}
+
+void FakeGalleryPicker::OnFrame(const FrameTime& now) {
+    if (!pending_) return;
+    waited_ += std::max(now.deltaTime, 0.0);
+    if (answers_.empty() || waited_ + 1e-9 < answerDelay) return;
+    auto answer = std::move(answers_.front());
+    answers_.pop_front();
+    Answer(std::move(answer));
+}
+
+void FakeGalleryPicker::Answer(std::optional<std::string> path) {
+    if (!pending_) return;
+    const PathRequestPtr request = std::exchange(pending_, nullptr);
+    request->Finish(std::move(path));
+}

@@ -1,0 +1,155 @@
+#include "platform/ui/LayoutElement.h"
+
+#include <algorithm>
+
+#include <QBoxLayout>
+#include <QLayout>
+#include <QVariant>
+#include <QWidget>
+
+namespace ui {
+namespace {
+
+constexpr const char* kPreferredHeight = "ui_preferredHeight";
+constexpr const char* kPreferredWidth = "ui_preferredWidth";
+constexpr const char* kMinHeight = "ui_minHeight";
+constexpr const char* kIgnoreLayout = "ui_ignoreLayout";
+// The widget's own limits, kept the first time a layout element property changes them.
+constexpr const char* kBaseMinSize = "ui_baseMinSize";
+constexpr const char* kBaseMaxSize = "ui_baseMaxSize";
+constexpr const char* kHandlesIgnore = "ui_handlesIgnoreLayout";
+
+// The stand-in of a child that ignores layout: no room, no geometry changes.
+class IgnoredItem final : public QWidgetItem {
+public:
+    using QWidgetItem::QWidgetItem;
+    bool isEmpty() const override { return true; }
+    void setGeometry(const QRect&) override {}
+    QSize sizeHint() const override { return {0, 0}; }
+    QSize minimumSize() const override { return {0, 0}; }
+    QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return false; }
+};
+
+int IntProperty(const QWidget* w, const char* name) {
+    if (!w) return -1;
+    const QVariant v = w->property(name);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void Apply(QWidget* w) {
+    if (!w->property(kBaseMinSize).isValid()) {
+        w->setProperty(kBaseMinSize, w->minimumSize());
+        w->setProperty(kBaseMaxSize, w->maximumSize());
+    }
+    const QSize baseMin = w->property(kBaseMinSize).toSize();
+    const QSize baseMax = w->property(kBaseMaxSize).toSize();
+    const int prefH = IntProperty(w, kPreferredHeight);
+    const int prefW = IntProperty(w, kPreferredWidth);
+    const int minH = IntProperty(w, kMinHeight);
+
+    int lowH = std::max(baseMin.height(), minH);
+    int highH = baseMax.height();
+    if (prefH >= 0) {
+        lowH = std::max(lowH, prefH);
+        highH = std::max(lowH, prefH);
+    }
+    w->setMinimumHeight(lowH);
+    w->setMaximumHeight(std::max(lowH, highH));
+    if (prefW >= 0) {
+        w->setMinimumWidth(prefW);
+        w->setMaximumWidth(prefW);
+    } else {
+        w->setMinimumWidth(baseMin.width());
+        w->setMaximumWidth(baseMax.width());
+    }
+    w->updateGeometry();
+}
+
+}  // namespace
+
+void SetPreferredHeight(QWidget* widget, int height) {
+    if (!widget) return;
+    widget->setProperty(kPreferredHeight, height >= 0 ? QVariant(height) : QVariant());
+    Apply(widget);
+}
+
+int PreferredHeight(const QWidget* widget) { return IntProperty(widget, kPreferredHeight); }
+
+void SetPreferredWidth(QWidget* widget, int width) {
+    if (!widget) return;
+    widget->setProperty(kPreferredWidth, width >= 0 ? QVariant(width) : QVariant());
+    Apply(widget);
+}
+
+int PreferredWidth(const QWidget* widget) { return IntProperty(widget, kPreferredWidth); }
+
+void SetMinHeight(QWidget* widget, int height) {
+    if (!widget) return;
+    widget->setProperty(kMinHeight, height >= 0 ? QVariant(height) : QVariant());
+    Apply(widget);
+}
+
+int MinHeight(const QWidget* widget) { return IntProperty(widget, kMinHeight); }
+
+bool IgnoresLayout(const QWidget* widget) { return widget && widget->property(kIgnoreLayout).toBool(); }
+
+void SetIgnoreLayout(QWidget* widget, bool ignore) {
+    if (!widget || ignore == IgnoresLayout(widget)) return;
+    widget->setProperty(kIgnoreLayout, ignore ? QVariant(true) : QVariant());
+    QWidget* parent = widget->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout) return;
+    if (layout->property(kHandlesIgnore).toBool()) {
+        layout->invalidate();
+        return;
+    }
+    if (ignore) {
+        const QRect keep = widget->geometry();
+        layout->removeWidget(widget);
+        widget->setGeometry(keep);
+    } else {
+        detail::InsertInChildOrder(layout, widget);
+    }
+}
+
+namespace detail {
+
+void MarkHandlesIgnoreLayout(QLayout* layout) { layout->setProperty(kHandlesIgnore, true); }
+
+void ApplyIgnoreLayout(QBoxLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        QWidget* w = item->widget();
+        if (!w) continue;
+        const bool standIn = dynamic_cast<IgnoredItem*>(item) != nullptr;
+        if (IgnoresLayout(w) == standIn) continue;
+        delete layout->takeAt(i);
+        layout->insertItem(i, standIn ? new QWidgetItem(w) : new IgnoredItem(w));
+    }
+}
+
+void InsertInChildOrder(QLayout* layout, QWidget* widget) {
+    if (!layout || !widget || layout->indexOf(widget) >= 0) return;
+    QWidget* parent = widget->parentWidget();
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    if (!box || !parent) {
+        layout->addWidget(widget);
+        return;
+    }
+    // Before the first laid-out sibling that comes after this widget among the children.
+    const QObjectList& kids = parent->children();
+    const qsizetype mine = kids.indexOf(widget);
+    for (int i = 0; i < box->count(); ++i) {
+        QWidget* other = box->itemAt(i)->widget();
+        if (other && kids.indexOf(other) > mine) {
+            box->insertWidget(i, widget);
+            return;
+        }
+    }
+    box->addWidget(widget);
+}
+
+}  // namespace detail
+}  // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+class QWidget;
+class QLayout;
+class QBoxLayout;
+
+namespace ui {
+
+// Layout element properties that any widget can carry, like the engine's LayoutElement.
+// A preferred height fixes the height the layout gives the widget (rows of lists, bubbles);
+// -1 removes it. A minimum height is a floor. A widget that ignores layout keeps the geometry
+// it is given and takes no place among its siblings.
+void SetPreferredHeight(QWidget* widget, int height);
+int PreferredHeight(const QWidget* widget);  // -1 when none
+void SetPreferredWidth(QWidget* widget, int width);
+int PreferredWidth(const QWidget* widget);   // -1 when none
+void SetMinHeight(QWidget* widget, int height);
+int MinHeight(const QWidget* widget);        // -1 when none
+void SetIgnoreLayout(QWidget* widget, bool ignore);
+bool IgnoresLayout(const QWidget* widget);
+
+namespace detail {
+// Our box layouts keep a child that ignores layout as an item that takes no room and leaves
+// the widget's geometry alone, so item positions still match sibling positions (the runtime
+// inserts by them). Called on every change of such a layout.
+void ApplyIgnoreLayout(QBoxLayout* layout);
+// Marks a layout as one that calls ApplyIgnoreLayout itself.
+void MarkHandlesIgnoreLayout(QLayout* layout);
+// Puts a child widget into its parent's layout at the place its order among the parent's
+// children gives it.
+void InsertInChildOrder(QLayout* layout, QWidget* widget);
+}  // namespace detail
+
+}  // namespace ui

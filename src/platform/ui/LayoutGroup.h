@@ -1,0 +1,78 @@
+#pragma once
+#include <QBoxLayout>
+
+#include "platform/ui/Panel.h"
+
+namespace ui {
+
+// Inner margins in the engine's order: left, right, top, bottom.
+struct Padding {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    static constexpr Padding All(int p) { return {p, p, p, p}; }
+    constexpr bool operator==(const Padding&) const = default;
+};
+
+namespace detail {
+
+// The box layout of the layout groups. Children arrive by addWidget/insertWidget (the runtime
+// inserts them in sibling order); every change re-applies the group's rules to all items, so a
+// child gets them however it was added. Hidden children and children that ignore layout take
+// no place.
+class GroupBoxLayout final : public QBoxLayout {
+    Q_OBJECT
+public:
+    explicit GroupBoxLayout(Direction direction, QWidget* parent = nullptr);
+
+    void SetChildAlignment(Qt::Alignment alignment);
+    Qt::Alignment ChildAlignment() const { return childAlignment_; }
+    void SetChildForceExpand(bool width, bool height);
+    bool ForceExpandWidth() const { return expandWidth_; }
+    bool ForceExpandHeight() const { return expandHeight_; }
+
+    void invalidate() override;
+
+private:
+    void ApplyRules();
+
+    Qt::Alignment childAlignment_ = Qt::AlignLeft | Qt::AlignTop;
+    bool expandWidth_ = true;
+    bool expandHeight_ = false;
+    bool applying_ = false;
+};
+
+}  // namespace detail
+
+// A panel that lays its children out in a row or a column, like the engine's horizontal and
+// vertical layout groups: padding, spacing, child alignment and whether children are stretched
+// (force expand) along each axis. Defaults: children fill the cross axis and keep their own
+// size along the main axis, packed at the top left. BoxLayout()->setStretchFactor gives one
+// child the room that is left.
+class LayoutGroup : public Panel {
+    Q_OBJECT
+public:
+    void SetPadding(const Padding& padding);
+    Padding GetPadding() const;
+    void SetSpacing(int spacing);
+    int Spacing() const;
+    void SetChildAlignment(Qt::Alignment alignment) { layout_->SetChildAlignment(alignment); }
+    Qt::Alignment ChildAlignment() const { return layout_->ChildAlignment(); }
+    void SetChildForceExpand(bool width, bool height) { layout_->SetChildForceExpand(width, height); }
+    bool ChildForceExpandWidth() const { return layout_->ForceExpandWidth(); }
+    bool ChildForceExpandHeight() const { return layout_->ForceExpandHeight(); }
+
+    // For code that builds without the runtime: add a child at the end or at a position.
+    void Add(QWidget* child);
+    void Insert(int index, QWidget* child);
+
+    QBoxLayout* BoxLayout() const { return layout_; }
+    // The height the children need at this width (at the current width by default).
+    int PreferredHeight(int width = -1) const;
+
+protected:
+    LayoutGroup(QBoxLayout::Direction direction, QWidget* parent);
+
+private:
+    detail::GroupBoxLayout* layout_;
+};
+
+}  // namespace ui

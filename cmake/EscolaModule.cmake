@@ -1,8 +1,15 @@
-# escola_module(NAME DIR DEPS...): a static library of every .cpp below DIR.
-# New files are picked up without editing a CMakeLists (CONFIGURE_DEPENDS).
-function(escola_module name dir)
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  file(GLOB_RECURSE _hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+# escola_module(NAME DIRS DEPS...): a static library of every .cpp below the folders DIRS (a
+# list, relative to the calling CMakeLists). New files are picked up without editing a
+# CMakeLists (CONFIGURE_DEPENDS).
+function(escola_module name dirs)
+  set(_srcs "")
+  set(_hdrs "")
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB_RECURSE _h CONFIGURE_DEPENDS ${dir}/*.h)
+    list(APPEND _srcs ${_s})
+    list(APPEND _hdrs ${_h})
+  endforeach()
   if(_srcs)
     add_library(${name} STATIC ${_srcs} ${_hdrs})
     target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE escola_warnings)

@@ -21,6 +21,7 @@ class PushClient;
 class VideoService;
 class GalleryPicker;
 class Camera;
+class ImageDownloader;
 class Ticker;
 
 // Every platform service the app uses. The real app fills it with the Qt implementations
@@ -44,6 +45,7 @@ struct Services {
     std::shared_ptr<VideoService> video;
     std::shared_ptr<GalleryPicker> picker;
     std::shared_ptr<Camera> camera;
+    std::shared_ptr<ImageDownloader> imageDownloader;
 
     // Services that follow the engine's clock; the engine ticks them at the start of each frame.
     std::vector<std::shared_ptr<Ticker>> tickers;

@@ -79,7 +79,7 @@ public:
     // The widget that draws this object (owned by the object).
     QWidget* widget() const { return widget_; }
     template <class W>
-    W* widgetAs() const { return dynamic_cast<W*>(widget_); }
+    W* widgetAs() const { return dynamic_cast<W*>(widget_.data()); }
     // Takes ownership; the widget is placed in the parent's widget at this object's position.
     template <class W>
     W* SetWidget(W* widget) {

@@ -1,5 +1,7 @@
 #include "platform/services/Log.h"
 
+#include "platform/services/Http.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,23 +20,6 @@ std::vector<std::string> g_secrets;  // longest first, so a longer secret wins o
 
 constexpr std::size_t kMinSecret = 4;
 constexpr std::string_view kMask = "***";
-
-std::string PercentEncoded(std::string_view s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
-}
 
 std::string JsonEscaped(std::string_view s) {
     static const char* hex = "0123456789abcdef";
@@ -79,7 +64,7 @@ std::shared_ptr<LogSink> CurrentLogSink() {
 
 void RegisterLogSecret(std::string secret) {
     if (secret.size() < kMinSecret) return;
-    std::string percent = PercentEncoded(secret);
+    std::string percent = QueryValue(secret);
     std::string json = JsonEscaped(secret);
     std::lock_guard lock(g_secretsMutex);
     AddSecretLocked(std::move(percent));

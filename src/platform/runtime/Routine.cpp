@@ -40,6 +40,15 @@ bool Ready(const RoutineWait& w, const FrameTime& now) {
 }
 }  // namespace
 
+// Starts a wait of the given kind from the current frame.
+RoutineWait& BeginWait(Routine::Handle h, RoutineWait::Kind kind) {
+    auto& w = h.promise().wait;
+    w = {};
+    w.kind = kind;
+    w.frame = NowOf(h).frame;
+    return w;
+}
+
 Routine::promise_type::CallAwaiter Routine::promise_type::await_transform(HttpCallPtr call) {
     return CallAwaiter(std::move(call));
 }
@@ -49,11 +58,7 @@ Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routi
 }
 
 void Routine::promise_type::CallAwaiter::await_suspend(Routine::Handle h) {
-    auto& w = h.promise().wait;
-    w = {};
-    w.kind = RoutineWait::Kind::Call;
-    w.frame = NowOf(h).frame;
-    w.call = call;
+    BeginWait(h, RoutineWait::Kind::Call).call = call;
 }
 
 // The caller always suspends; whoever resumed it then begins the child at once and, when the
@@ -61,52 +66,38 @@ void Routine::promise_type::CallAwaiter::await_suspend(Routine::Handle h) {
 bool Routine::promise_type::ChildAwaiter::await_ready() { return false; }
 
 void Seconds::await_suspend(Routine::Handle h) const {
-    auto& w = h.promise().wait;
-    const auto& now = NowOf(h);
-    w = {};
-    w.kind = RoutineWait::Kind::Seconds;
-    w.frame = now.frame;
-    w.until = now.time + seconds;
+    BeginWait(h, RoutineWait::Kind::Seconds).until = NowOf(h).time + seconds;
 }
 
 void RealSeconds::await_suspend(Routine::Handle h) const {
-    auto& w = h.promise().wait;
-    const auto& now = NowOf(h);
-    w = {};
-    w.kind = RoutineWait::Kind::Realtime;
-    w.frame = now.frame;
-    w.until = now.unscaledTime + seconds;
+    BeginWait(h, RoutineWait::Kind::Realtime).until = NowOf(h).unscaledTime + seconds;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const {
-    auto& w = h.promise().wait;
-    w = {};
-    w.kind = RoutineWait::Kind::Frame;
-    w.frame = NowOf(h).frame;
-}
+void NextFrame::await_suspend(Routine::Handle h) const { BeginWait(h, RoutineWait::Kind::Frame); }
 
 void Until::await_suspend(Routine::Handle h) {
-    auto& w = h.promise().wait;
-    w = {};
-    w.kind = RoutineWait::Kind::Predicate;
-    w.frame = NowOf(h).frame;
-    w.predicate = std::move(predicate);
+    BeginWait(h, RoutineWait::Kind::Predicate).predicate = std::move(predicate);
 }
 
 namespace routine_detail {
 
+// Sub-routines awaited while h ran begin at once; a child that finishes without waiting lets
+// h go on in the same step.
+void RunNewChildren(Routine::Handle h, Engine* engine) {
+    auto& p = h.promise();
+    while (!h.done() && p.child && !p.child.promise().engine) {
+        auto child = p.child;
+        Begin(child, engine);
+        if (!child.done()) break;
+        p.child = {};
+        h.resume();
+    }
+}
+
 void Begin(Routine::Handle h, Engine* engine) {
     h.promise().engine = engine;
     h.resume();
-    // A sub-routine awaited during this first run begins at once too.
-    while (!h.done() && h.promise().child && !h.promise().child.promise().engine) {
-        auto child = h.promise().child;
-        Begin(child, engine);
-        if (!child.done()) break;
-        ReportError(child);
-        h.promise().child = {};
-        h.resume();
-    }
+    RunNewChildren(h, engine);
     if (h.done()) ReportError(h);
 }
 
@@ -123,14 +114,7 @@ bool Step(Routine::Handle h, const FrameTime& now) {
         p.wait = {};
         h.resume();
     }
-    // Sub-routines awaited during this resumption run up to their first wait at once.
-    while (!h.done() && p.child && !p.child.promise().engine) {
-        auto child = p.child;
-        Begin(child, p.engine);
-        if (!child.done()) break;
-        p.child = {};
-        h.resume();
-    }
+    RunNewChildren(h, p.engine);
     if (h.done()) {
         ReportError(h);
         return true;

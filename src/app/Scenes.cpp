@@ -1,33 +1,27 @@
 #include "app/Scenes.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
+#include "app/SceneKit.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Style.h"
+#include "platform/ui/VerticalLayout.h"
 
 namespace {
-// A full-screen dark page with a title, for scenes whose content has not been built yet.
-void PlainPage(Engine& e, const char* objectName, const QString& title) {
-    Object* page = e.CreateObject(objectName);
-    auto* w = page->SetWidget(new QWidget);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, QColor(24, 26, 38));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(pal);
-    auto* layout = new QVBoxLayout(w);
-    auto* label = new QLabel(title);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPointSize(18);
-    label->setFont(f);
-    layout->addWidget(label);
+// The booking scene's own page comes with the appointments work; until then, a titled page.
+void BuildBookingScene(Engine& e) {
+    Object* page = e.CreateObject("BookingPage");
+    auto* layout = page->SetWidget(new ui::VerticalLayout);
+    layout->SetColor(scenekit::kBackground);
+    layout->SetChildAlignment(Qt::AlignCenter);
+    auto* title = page->CreateChild("Title")->SetWidget(new ui::Label("Agendamento"));
+    title->SetFontSize(ui::text_size::Header);
+    title->SetBold(true);
+    title->SetAlignment(Qt::AlignCenter);
 }
 }  // namespace
 
 void RegisterAppScenes(Engine& engine) {
-    engine.RegisterScene("Login", [](Engine& e) { PlainPage(e, "LoginPage", QStringLiteral("Entrar")); });
-    engine.RegisterScene("Main", [](Engine& e) { PlainPage(e, "MainPage", QStringLiteral("Início")); });
-    engine.RegisterScene("Booking", [](Engine& e) { PlainPage(e, "BookingPage", QStringLiteral("Agendamento")); });
+    engine.RegisterScene("Login", BuildLoginScene);
+    engine.RegisterScene("Main", BuildMainScene);
+    engine.RegisterScene("Booking", BuildBookingScene);
 }

@@ -1,0 +1,215 @@
+#include "shell/Caches.h"
+
+#include "platform/json/Json.h"
+#include "platform/runtime/RetryPacer.h"
+#include "platform/services/Device.h"
+#include "platform/services/Log.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/SaveFileRecords.h"
+#include "shell/Login_Main.h"
+#include "shell/Result.h"
+#include "shell/StoredLogin.h"
+
+namespace {
+void CountForGate(Result* gate) {
+    if (gate) gate->result += 1;
+}
+
+// The course documents now match the version remote configuration last saw.
+void RecordMovieVersion(Prefs& prefs) {
+    prefs.SetString("Change_Data_Movie", "NO");
+    prefs.SetString("Movie_RemoteConfig_Value_CACHE", VersionOrZero(prefs.GetString("Movie_RemoteConfig_Value_API")));
+    prefs.Save();
+}
+}  // namespace
+
+// ---- Home rows -----------------------------------------------------------------------------
+
+void HomeCourses_Cache::Start() {
+    Lazy(_result);
+    Lazy(allCourses_Cache);
+}
+
+void HomeCourses_Cache::GetCache(std::string userid) {
+    UserID = userid;
+    StartRoutine(Download(std::move(userid)));
+}
+
+Routine HomeCourses_Cache::Download(std::string userid) {
+    const std::string url = RestUrl(services(), "/prod/course", {{"userid", userid}});
+    for (RetryPacer pacer;; co_await pacer.Pause()) {
+        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
+        std::string error = reply.error;
+        List<Getdata_db::HomeCourses> rows;
+        if (reply.Ok()) {
+            if (json::ReadList(reply.text, rows, &error)) {
+                Log("Home - API: " + LogExcerpt(reply.text));
+                homeCourses = rows;
+                SaveList(*services().saveFile, "HomeCourses", homeCourses);
+                CountForGate(Lazy(_result));
+                RecordMovieVersion(*services().prefs);
+                if (AllCourses_Cache* catalogue = Lazy(allCourses_Cache)) catalogue->GetCache();
+                co_return;
+            }
+            error = "home rows unreadable: " + error;
+        }
+        Log("Trying get API again!");
+        Log(error);
+        if (Result* gate = Lazy(_result)) gate->Log(error);
+    }
+}
+
+// ---- Course catalogue and the user's course progress ---------------------------------------
+
+void AllCourses_Cache::Start() { Lazy(_result); }
+
+void AllCourses_Cache::GetCache() { StartRoutine(Download()); }
+
+Routine AllCourses_Cache::Download() {
+    const HttpReply reply =
+        co_await services().http->Get(RestUrl(services(), "/prod/course/all"), JsonHeaders(), kTimeoutSeconds);
+    std::string error = reply.error;
+    List<Getdata_db::AllCourses> courses;
+    if (reply.Ok()) {
+        if (json::ReadList(reply.text, courses, &error)) {
+            Log("API: Resultado: " + LogExcerpt(reply.text));
+            ++succeeded_;
+            allcourse = courses;
+            SaveList(*services().saveFile, "AllCourses", allcourse);
+            CountForGate(Lazy(_result));
+            RecordMovieVersion(*services().prefs);
+            StartRoutine(DownloadUserProgress());
+            co_return;
+        }
+        error = "course catalogue unreadable: " + error;
+    }
+    if (Result* gate = Lazy(_result)) gate->Log(error);
+    Log(error);
+    OnCatalogueFailed(error);
+}
+
+void AllCourses_Cache::OnCatalogueFailed(const std::string&) {
+    // Only the login scene, where this cache sits beside the form, undoes the start-up.
+    Login_Main* form = GetComponent<Login_Main>();
+    if (!form) return;
+    Result* gate = Lazy(_result);
+    // A catalogue already downloaded for this login (the other of its two downloads), or a gate
+    // that has fired, leaves nothing to undo: the main scene opens with that catalogue.
+    if (succeeded_ > 0 || (gate && gate->call)) {
+        Log("course catalogue failed again; the one already downloaded is kept");
+        return;
+    }
+    if (gate) gate->result = 0;
+    // The other downloads of this login must not count for a login that no longer exists.
+    for (Component* cache : std::initializer_list<Component*>{Find<HomeCourses_Cache>(), Find<AllSchool_Cache>(),
+                                                              Find<GetSubjectUser_Cache>()})
+        if (cache) cache->StopAllRoutines();
+    StopAllRoutines();
+    ClearStoredLogin(services());
+    form->FailLogin(Login_Main::kConnectionFailed);
+}
+
+Routine AllCourses_Cache::DownloadUserProgress() {
+    const std::string url = RestUrl(services(), "/prod/course/all/user", {{"userid", services().prefs->GetString("UserID")}});
+    for (RetryPacer pacer;; co_await pacer.Pause()) {
+        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
+        std::string error = reply.error;
+        Getdata_db::AllCourseslUser progress;
+        if (reply.Ok()) {
+            if (json::Read(reply.text, progress, &error)) {
+                allcourseUser = progress;
+                SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
+                // The course page takes `allcourse` here and recomputes its progress, once it exists.
+                co_return;
+            }
+            error = "course progress unreadable: " + error;
+        }
+        Log(error);
+    }
+}
+
+// ---- School tree ---------------------------------------------------------------------------
+
+void AllSchool_Cache::Start() { Lazy(_result); }
+
+void AllSchool_Cache::GetCache(std::string schoolid) {
+    SchoolID = schoolid;
+    StartRoutine(Download(std::move(schoolid)));
+}
+
+// Everything this download stores is keyed by the school it asked for, whatever school is
+// current when it finishes.
+Routine AllSchool_Cache::Download(std::string schoolid) {
+    const std::string url = RestUrl(services(), "/prod/school/all", {{"schoolid", schoolid}});
+    for (RetryPacer pacer;; co_await pacer.Pause()) {
+        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
+        std::string error = reply.error;
+        List<Getdata_db::AllSchool> tree;
+        if (reply.Ok()) {
+            if (json::ReadList(reply.text, tree, &error)) {
+                Log("AllSchool API: " + LogExcerpt(reply.text));
+                SaveList(*services().saveFile, "AllSchool_" + schoolid, tree);
+                if (schoolid == SchoolID) allschool = tree;
+                CountForGate(Lazy(_result));
+                Prefs& prefs = *services().prefs;
+                // The stale flag belongs to the current school only.
+                if (schoolid == prefs.GetString("SchoolID_User")) prefs.SetString("Change_Data_Class", "NO");
+                prefs.SetString("Class_RemoteConfig_Value_CACHE_" + schoolid,
+                                VersionOrZero(prefs.GetString("Class_RemoteConfig_Value_API_" + schoolid)));
+                prefs.Save();
+                // The recorded-classes page takes the fresh tree from the save file here, once it exists.
+                co_return;
+            }
+            error = "school tree unreadable: " + error;
+        }
+        Log(error);
+        if (Result* gate = Lazy(_result)) gate->Log(error);
+    }
+}
+
+// ---- Class progress ------------------------------------------------------------------------
+
+void GetSubjectUser_Cache::Start() { Lazy(_result); }
+
+void GetSubjectUser_Cache::GetCache(std::string schoolID, std::string /*levelID*/, std::string userID) {
+    SchoolID = schoolID;
+    UserID = userID;
+    StartRoutine(Download(std::move(schoolID), std::move(userID)));
+}
+
+Routine GetSubjectUser_Cache::Download(std::string schoolID, std::string userID) {
+    const std::string url = RestUrl(services(), "/prod/school/all/user", {{"schoolid", schoolID}, {"userid", userID}});
+    for (RetryPacer pacer;; co_await pacer.Pause()) {
+        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
+        std::string error = reply.error;
+        Getdata_db::AllSchoolUser progress;
+        if (reply.Ok()) {
+            if (json::Read(reply.text, progress, &error)) {
+                if (schoolID == SchoolID && userID == UserID) allSchoolUser = progress;
+                SaveRecord(*services().saveFile, "AllSchoolUsrNtV_" + schoolID, progress);
+                CountForGate(Lazy(_result));
+                co_return;
+            }
+            error = "class progress unreadable: " + error;
+        }
+        Log(error);
+    }
+}
+
+// ---- The current school tree ---------------------------------------------------------------
+
+void AllSchool::Start() {
+    services().device->SetFullScreen(false);
+    SchoolID = services().prefs->GetString("SchoolID_School");
+    LoadTree();
+}
+
+void AllSchool::Load_Start() { LoadTree(); }
+
+void AllSchool::Get_AllSchool_Cache() { LoadTree(); }
+
+void AllSchool::LoadTree() {
+    List<Getdata_db::AllSchool> tree;
+    if (LoadList(*services().saveFile, "AllSchool_" + services().prefs->GetString("SchoolID_User"), tree))
+        allschool = tree;
+}

@@ -1,0 +1,68 @@
+#include "shell/GoBack.h"
+
+#include <algorithm>
+
+#include "platform/services/Input.h"
+#include "platform/services/Log.h"
+#include "shell/Screen_Controller.h"
+
+void GoBack::Start() { Lazy(screen_Controller); }
+
+std::vector<Page*> GoBack::RootPages() {
+    Screen_Controller* sc = Lazy(screen_Controller);
+    if (!sc) return {};
+    const Actives_Pages& p = sc->actives_Pages;
+    return {p.Page_Home_Courses,           p.Page_Live_Classes,
+            p.Page_Recorded_Classes,       p.Page_Scheduled_Student_Classes,
+            p.Page_Doubts_Student_Classes, p.Page_Scheduled_Teacher_Classes,
+            p.Page_Doubts_Teacher_Classes, p.Page_Activity,
+            p.Page_Messages};
+}
+
+void GoBack::Update() {
+    Screen_Controller* sc = Lazy(screen_Controller);
+    if (services().input && services().input->BackKeyDown()) {
+        const auto roots = RootPages();
+        const bool onRoot = std::any_of(roots.begin(), roots.end(), [](Page* p) { return p && p->Shown(); });
+        if (onRoot) {
+            // The logout panel's quit takes over here once it exists.
+            Log("Quit App");
+            engine().Quit();
+            return;
+        }
+        Back_ToScene();
+    }
+
+    Page* classes = sc ? sc->actives_Pages.Page_Recorded_Classes : nullptr;
+    const bool classesShown = classes && classes->Shown();
+    if (classesShown && !isClassesHome) {
+        isClassesHome = true;
+        BackToPage.clear();
+        Log("isClassesHome: true");
+    } else if (!classesShown && isClassesHome) {
+        isClassesHome = false;
+        Log("isClassesHome: false");
+    }
+}
+
+void GoBack::Back_ToScene() {
+    Screen_Controller* sc = Lazy(screen_Controller);
+    if (!sc) return;
+    // Leaving the chat empties it first, and a roll call with unsaved changes asks before it is
+    // left; both belong to components that join later.
+    if (BackToPage.empty()) {
+        // A first back step on an empty stack only arms the way home.
+        BackToPage.push_back(sc->actives_Pages.Page_Home_Courses);
+    } else {
+        Page* top = BackToPage.back();
+        BackToPage.pop_back();
+        sc->NavigateToPage(top);
+    }
+    // The home progress and the doubt lists' layout are refreshed here once those pages exist.
+}
+
+void GoBack::Back_ToScene_Delay(double delay) { Invoke(&GoBack::Back_ToScene, delay); }
+
+void GoBack::GoBack_Screen(Page* page) {
+    if (Screen_Controller* sc = Lazy(screen_Controller)) sc->NavigateToPage(page);
+}

@@ -1,0 +1,28 @@
+#include "shell/StoredLogin.h"
+
+std::string LogExcerpt(std::string_view text, std::size_t keep) {
+    if (text.size() <= keep) return std::string(text);
+    // Cut on a UTF-8 character boundary.
+    std::size_t cut = keep;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+#include "platform/services/Credentials.h"
+#include "platform/services/Prefs.h"
+
+void ClearStoredLogin(Services& services) {
+    Prefs& prefs = *services.prefs;
+    const auto token = prefs.Find("DEVICE_ID");
+    prefs.DeleteAll();
+    if (token) {
+        prefs.Put("DEVICE_ID", *token);
+        prefs.SetInt("DEVICE_ID_REGISTERED", 0);
+    }
+    prefs.Save();
+    if (services.credentials) services.credentials->Delete(kPasswordCredential);
+}
+
+std::string VersionOrZero(std::string_view version) {
+    return version.empty() ? std::string("0.0.0") : std::string(version);
+}

@@ -29,7 +29,8 @@ protected:
 TEST_F(FileCredentialsTest, RoundTripsDeletesAndKeepsOtherNames) {
     FileCredentials store(path());
     EXPECT_FALSE(store.Read("Password").has_value());
-    const std::string odd("p\xc3\xa1ss wörd\n\0 \"end\"", 21);
+    static const char raw[] = "p\xc3\xa1ss wörd\n\0 \"end\"";  // an embedded NUL too
+    const std::string odd(raw, sizeof(raw) - 1);
     ASSERT_TRUE(store.Write("Password", odd));
     ASSERT_TRUE(store.Write("Other", "second-secret"));
     ASSERT_TRUE(store.Write("Password", "replaced-secret"));

@@ -84,8 +84,8 @@ protected:
 
 private:
     void AdoptAll();
+    bool adoptPending_ = false;  // before placer_: making the placer already sends child events
     detail::GridPlacer* placer_;
-    bool adoptPending_ = false;
 };
 
 }  // namespace ui

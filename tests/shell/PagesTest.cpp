@@ -305,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BackKeyCase{"Teacher", &Actives_Pages::Page_Messages, true},
                       BackKeyCase{"Student", &Actives_Pages::Page_Activity_SeeAll, false},
                       BackKeyCase{"Teacher", &Actives_Pages::Page_SubjectsAttendences, false},
-                      BackKeyCase{"Parent", &Actives_Pages::Page_SelectChild, false}));
+                      BackKeyCase{"Parent", &Actives_Pages::Page_SelectChild, false}),
+    [](const auto& info) { return std::string(info.param.kind) + "_" + std::to_string(info.index); });
 
 TEST(BackKey, WithNoPageShownBesidesTheLoadingPageItStepsBack) {
     MainScene s("Student");

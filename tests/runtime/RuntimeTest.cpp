@@ -380,3 +380,25 @@ TEST(Input, AKeyPressedBetweenFramesIsDownForExactlyOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+Routine WaitForFlag(const bool& flag, std::string tag, std::vector<std::string>& log) {
+    co_await Until([&flag, &tag] { return flag && !tag.empty(); });
+    log.push_back(tag);
+}
+
+TEST_F(EngineFixture, UntilWaitsForItsPredicateFromTheNextFrameOn) {
+    Load([](Engine&) {});
+    auto* c = engine.CreateObject("o")->AddComponent<Other>();
+    bool flag = true;
+    std::vector<std::string> log;
+    c->StartRoutine(WaitForFlag(flag, std::string(40, 'x'), log));
+    EXPECT_TRUE(log.empty()) << "even a true predicate waits for the next frame";
+    flag = false;
+    engine.RunFrames(3);
+    EXPECT_TRUE(log.empty());
+    flag = true;
+    engine.RunFrames(1);
+    EXPECT_EQ(log.size(), 1u);
+}
+}  // namespace

@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/services/Http.h"
@@ -127,6 +128,13 @@ struct NextFrame {
 
 // co_await Until(pred): checked once a frame from the next frame on.
 struct Until {
+    // g++ 12 destroys a lambda temporary in a co_await operand twice, so a predicate may only
+    // capture what needs no destructor (references, pointers, numbers).
+    template <class F>
+    explicit Until(F pred) : predicate(std::move(pred)) {
+        static_assert(std::is_trivially_destructible_v<F>,
+                      "capture by reference: a captured object would be destroyed twice");
+    }
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);

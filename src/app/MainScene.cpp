@@ -1,6 +1,7 @@
 // The main scene: the 30 pages on one host above the tab bar, the loading page over
 // everything, the page switcher with the six profile kinds' page lists, the back stack, the
-// data caches and the toast.
+// data caches, the toast, and the profile parts (profile page, choosers, user headers, the
+// logout question and the profile shaping).
 #include <QVBoxLayout>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "shell/Caches.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
+#include "shell/ProfileViews.h"
 #include "shell/Save_States.h"
 #include "shell/Screen_Controller.h"
 #include "ui/ColorBG.h"
@@ -240,4 +242,18 @@ void BuildMainScene(Engine& e) {
     caches->AddComponent<AllSchool>();
 
     BuildToast(e);
+
+    // The profile parts: the profile page, the two choosers, a user header on every root page,
+    // the logout question over everything, and the shaping, which finds the tabs and fields it
+    // hides by name and so comes last.
+    BuildUserScreen(e, *pages.Page_User);
+    BuildSchoolChooser(e, *pages.Page_SelectSchool);
+    BuildChildChooser(e, *pages.Page_SelectChild, *pages.Page_Childrens);
+    for (Page* page : {pages.Page_Home_Courses, pages.Page_Live_Classes, pages.Page_Recorded_Classes,
+                       pages.Page_Scheduled_Student_Classes, pages.Page_Doubts_Student_Classes,
+                       pages.Page_Scheduled_Teacher_Classes, pages.Page_Doubts_Teacher_Classes, pages.Page_Activity,
+                       pages.Page_Messages})
+        BuildUserHeader(e, *page);
+    BuildWarningBallow(e);
+    BuildProfileShaping(e, *shell);
 }

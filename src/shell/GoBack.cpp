@@ -5,6 +5,7 @@
 #include "platform/services/Input.h"
 #include "platform/services/Log.h"
 #include "shell/Screen_Controller.h"
+#include "shell/WarningBallow.h"
 
 void GoBack::Start() { Lazy(screen_Controller); }
 
@@ -25,9 +26,9 @@ void GoBack::Update() {
         const auto roots = RootPages();
         const bool onRoot = std::any_of(roots.begin(), roots.end(), [](Page* p) { return p && p->Shown(); });
         if (onRoot) {
-            // The logout panel's quit takes over here once it exists.
             Log("Quit App");
-            engine().Quit();
+            if (WarningBallow* panel = Find<WarningBallow>(true)) panel->QuitGame();
+            else engine().Quit();
             return;
         }
         Back_ToScene();

@@ -73,7 +73,7 @@ TEST(MainScenePages, ThirtyDistinctPagesEachWithANameAndAColourSet) {
     }
     EXPECT_EQ(distinct.size(), 30u);
     EXPECT_EQ(names.size(), 30u);
-    EXPECT_EQ(s.Shown(), std::vector<Page*>{s.pages().Page_Load_Screen}) << "the scene starts on the loading page";
+    EXPECT_TRUE(s.pages().Page_Load_Screen->Shown()) << "the scene starts under the loading page";
 }
 
 TEST(MainScenePages, EveryKindsListHasTheClassesPageAndTheNamesItsTabRulesLookFor) {
@@ -310,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BackKey, WithNoPageShownBesidesTheLoadingPageItStepsBack) {
     MainScene s("Student");
+    for (Page* p : s.sc->CurrentPages()) p->Hide();  // before the profile's first page opens
     s.app.PressBack();
     s.app.RunFrames(1);
     EXPECT_FALSE(s.app.engine().quitRequested());

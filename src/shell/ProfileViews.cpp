@@ -1,0 +1,619 @@
+#include "shell/ProfileViews.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Style.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/VerticalLayout.h"
+#include "shell/Card_SchoolID.h"
+#include "shell/Card_SelectChild.h"
+#include "shell/Children_Screen.h"
+#include "shell/GetUserData.h"
+#include "shell/GoBack.h"
+#include "shell/Page.h"
+#include "shell/PagesAndObjectsToHideByProfiles.h"
+#include "shell/Parents_ChangeChild.h"
+#include "shell/Teacher_ChangeSchool.h"
+#include "shell/User_Screen.h"
+#include "shell/WarningBallow.h"
+
+namespace {
+
+namespace palette = ui::palette;
+
+// ---- Pictures: white on transparent, tinted by the widget that shows them -------------------
+
+struct UnitPainter {
+    QImage img;
+    QPainter p;
+    explicit UnitPainter(int size) : img(size, size, QImage::Format_ARGB32_Premultiplied) {
+        img.fill(Qt::transparent);
+        p.begin(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size, size);
+    }
+    QPen Pen(double width, const QColor& c = Qt::white) const {
+        QPen pen(c, width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        return pen;
+    }
+    QImage Done() {
+        p.end();
+        return img;
+    }
+};
+
+enum class Glyph { Eye, Slash, Swap, Exit, School, Spinner };
+
+QImage Icon(Glyph glyph, int size = 64) {
+    UnitPainter u(size);
+    QPainter& p = u.p;
+    const QPen pen = u.Pen(0.085);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (glyph) {
+    case Glyph::Eye: {
+        QPainterPath almond;
+        almond.moveTo(0.08, 0.5);
+        almond.quadTo(0.5, 0.08, 0.92, 0.5);
+        almond.quadTo(0.5, 0.92, 0.08, 0.5);
+        p.drawPath(almond);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(0.5, 0.5), 0.13, 0.13);
+        break;
+    }
+    case Glyph::Slash:
+        p.drawLine(QPointF(0.16, 0.14), QPointF(0.84, 0.86));
+        break;
+    case Glyph::Swap:
+        p.drawLine(QPointF(0.18, 0.34), QPointF(0.80, 0.34));
+        p.drawLine(QPointF(0.64, 0.20), QPointF(0.80, 0.34));
+        p.drawLine(QPointF(0.64, 0.48), QPointF(0.80, 0.34));
+        p.drawLine(QPointF(0.82, 0.66), QPointF(0.20, 0.66));
+        p.drawLine(QPointF(0.36, 0.52), QPointF(0.20, 0.66));
+        p.drawLine(QPointF(0.36, 0.80), QPointF(0.20, 0.66));
+        break;
+    case Glyph::Exit:
+        p.drawLine(QPointF(0.40, 0.18), QPointF(0.18, 0.18));
+        p.drawLine(QPointF(0.18, 0.18), QPointF(0.18, 0.82));
+        p.drawLine(QPointF(0.18, 0.82), QPointF(0.40, 0.82));
+        p.drawLine(QPointF(0.40, 0.50), QPointF(0.86, 0.50));
+        p.drawLine(QPointF(0.70, 0.34), QPointF(0.86, 0.50));
+        p.drawLine(QPointF(0.70, 0.66), QPointF(0.86, 0.50));
+        break;
+    case Glyph::School: {
+        QPolygonF roof;
+        roof << QPointF(0.10, 0.40) << QPointF(0.50, 0.14) << QPointF(0.90, 0.40);
+        p.drawPolyline(roof);
+        p.drawLine(QPointF(0.16, 0.86), QPointF(0.84, 0.86));
+        for (double x : {0.26, 0.42, 0.58, 0.74}) p.drawLine(QPointF(x, 0.48), QPointF(x, 0.78));
+        break;
+    }
+    case Glyph::Spinner:
+        p.setPen(u.Pen(0.12));
+        p.drawArc(QRectF(0.1, 0.1, 0.8, 0.8), 90 * 16, 270 * 16);
+        break;
+    }
+    return u.Done();
+}
+
+// ---- Widgets on scene objects ----------------------------------------------------------------
+
+ui::LayoutGroup* GroupOf(Object* o) { return o ? dynamic_cast<ui::LayoutGroup*>(o->widget()) : nullptr; }
+
+void Stretch(Object* parent, QWidget* child, int factor) {
+    if (!parent || !child) return;
+    if (auto* group = GroupOf(parent)) group->BoxLayout()->setStretchFactor(child, factor);
+    else if (auto* box = qobject_cast<QBoxLayout*>(parent->widget() ? parent->widget()->layout() : nullptr))
+        box->setStretchFactor(child, factor);
+}
+
+ui::Label* AddLabel(Object* parent, const char* name, std::string_view text, int size, const ui::Color& color,
+                    bool bold = false) {
+    auto* label = parent->CreateChild(name)->SetWidget(new ui::Label(text));
+    label->SetFontSize(size);
+    label->SetBold(bold);
+    label->SetColor(color);
+    return label;
+}
+
+ui::Button* AddButton(Object* parent, const char* name, std::string_view text, const ui::Color& fill,
+                      const ui::Color& textColor, int height = 50) {
+    auto* button = parent->CreateChild(name)->SetWidget(new ui::Button(text));
+    button->SetColor(fill);
+    button->SetTextColor(textColor);
+    button->SetFontSize(ui::text_size::Button);
+    button->SetBold(true);
+    button->SetCornerRadius(14);
+    button->setCursor(Qt::PointingHandCursor);
+    ui::SetPreferredHeight(button, height);
+    return button;
+}
+
+// A caption over an input field, in a group of its own (which can be hidden as a whole).
+ui::TextInput* AddField(Object* parent, const char* groupName, const char* inputName, std::string_view caption,
+                        bool editable) {
+    Object* group = parent->CreateChild(groupName);
+    auto* layout = group->SetWidget(new ui::VerticalLayout);
+    layout->SetSpacing(5);
+    AddLabel(group, "Caption", caption, ui::text_size::Small, palette::TextMuted);
+    auto* input = group->CreateChild(inputName)->SetWidget(new ui::TextInput);
+    ui::SetPreferredHeight(input, 40);
+    input->SetInteractable(editable);
+    return input;
+}
+
+// A round picture of a fixed size, centred in a row of its own.
+ui::Image* AddRoundPicture(Object* parent, const char* rowName, const char* name, int size, QImage placeholder) {
+    Object* row = parent->CreateChild(rowName);
+    auto* layout = row->SetWidget(new ui::HorizontalLayout);
+    layout->SetChildAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    auto* picture = row->CreateChild(name)->SetWidget(new ui::Image);
+    picture->setFixedSize(size, size);
+    picture->SetCircular(true);
+    picture->SetPicture(placeholder);
+    return picture;
+}
+
+// "Voltar" and, when asked, "Sair", side by side.
+std::pair<ui::Button*, ui::Button*> AddBackAndLogout(Object* parent, bool logout) {
+    Object* row = parent->CreateChild("Buttons");
+    auto* layout = row->SetWidget(new ui::HorizontalLayout);
+    layout->SetSpacing(12);
+    ui::SetPreferredHeight(layout, 50);
+    auto* back = AddButton(row, "bnt_Back", "Voltar", palette::FieldBackground, palette::Text);
+    Stretch(row, back, 1);
+    ui::Button* out = nullptr;
+    if (logout) {
+        out = AddButton(row, "bnt_Loggout", "Sair", ui::Color::Clear(), palette::Danger);
+        Stretch(row, out, 1);
+    }
+    return {back, out};
+}
+
+// A page's own area under its title, with side margins.
+Object* AddArea(Page& page, const char* name, ui::Padding padding, int spacing) {
+    Object* content = PageContent(page);
+    Object* area = content->CreateChild(name);
+    auto* layout = area->SetWidget(new ui::VerticalLayout);
+    layout->SetPadding(padding);
+    layout->SetSpacing(spacing);
+    Stretch(content, layout, 1);
+    return area;
+}
+
+ui::ScrollView* AddList(Object* parent, const char* name, int spacing) {
+    Object* o = parent->CreateChild(name);
+    auto* scroll = o->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
+    scroll->Content()->SetSpacing(spacing);
+    scroll->SetScrollbarVisible(false);
+    Stretch(parent, scroll, 1);
+    return scroll;
+}
+
+// A card of a chooser list: a tappable row whose children line up inside it.
+ui::Button* CardButton(Object* card, QHBoxLayout*& row) {
+    auto* button = card->SetWidget(new ui::Button);
+    button->SetColor(palette::CardBackground);
+    button->SetCornerRadius(16);
+    button->setCursor(Qt::PointingHandCursor);
+    ui::SetPreferredHeight(button, 68);
+    row = new QHBoxLayout(button);
+    row->setContentsMargins(14, 0, 16, 0);
+    row->setSpacing(14);
+    return button;
+}
+
+void PassClicks(QWidget* w) {
+    if (!w) return;
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Inside a button a label would draw in the button's text role, not in its own colour.
+    if (qobject_cast<ui::Label*>(w)) w->setForegroundRole(QPalette::WindowText);
+}
+
+}  // namespace
+
+Object* PageContent(Page& page) {
+    Object* o = page.gameObject();
+    if (Object* content = o->Child("Content")) return content;
+    return o;
+}
+
+QImage DefaultProfileIcon(int size) {
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size, size);
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette::FieldBackground.ToQColor());
+    p.drawEllipse(QRectF(0, 0, 1, 1));
+    p.setBrush(palette::TextMuted.ToQColor());
+    p.drawEllipse(QPointF(0.5, 0.38), 0.17, 0.17);
+    QPainterPath body;
+    body.moveTo(0.2, 0.86);
+    body.cubicTo(0.2, 0.56, 0.8, 0.56, 0.8, 0.86);
+    body.closeSubpath();
+    p.setClipPath([] {
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0, 0, 1, 1));
+        return circle;
+    }());
+    p.drawPath(body);
+    p.end();
+    return img;
+}
+
+// ---- The profile page -------------------------------------------------------------------------
+
+User_Screen* BuildUserScreen(Engine& e, Page& page) {
+    e.BeginBuild();
+    Object* content = PageContent(page);
+    Object* scrollObject = content->CreateChild("UserScreen");
+    auto* scroll = scrollObject->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
+    scroll->SetScrollbarVisible(false);
+    scroll->Content()->SetPadding({24, 24, 2, 16});
+    scroll->Content()->SetSpacing(10);
+    Stretch(content, scroll, 1);
+    auto* screen = page.gameObject()->AddComponent<User_Screen>();
+    screen->defaultIcon = DefaultProfileIcon();
+
+    Object* pictureRow = scrollObject->CreateChild("PictureRow");
+    auto* rowLayout = pictureRow->SetWidget(new ui::HorizontalLayout);
+    rowLayout->SetChildAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Object* pickObject = pictureRow->CreateChild("bnt_PickImage");
+    auto* pick = pickObject->SetWidget(new ui::Button);
+    pick->SetColor(ui::Color::Clear());
+    pick->setFixedSize(96, 96);
+    pick->setCursor(Qt::PointingHandCursor);
+    auto* picture = pickObject->CreateChild("IconProfile")->SetWidget(new ui::Image);
+    picture->setGeometry(0, 0, 96, 96);
+    picture->SetCircular(true);
+    picture->SetPicture(screen->defaultIcon);
+    PassClicks(picture);
+    auto* change = AddButton(scrollObject, "bnt_ChangePicture", "Alterar foto", ui::Color::Clear(), palette::Accent, 26);
+    change->SetFontSize(ui::text_size::Body);
+
+    screen->if_Nickname = AddField(scrollObject, "Field_UserName", "if_Nickname", "Usuário", false);
+    screen->if_Fullname = AddField(scrollObject, "Field_FullName", "if_Fullname", "Nome completo", false);
+    screen->if_Class = AddField(scrollObject, "Field_Class", "if_Class", "Ano escolar", false);
+    screen->if_Room = AddField(scrollObject, "InputField_UserScreen_Sala", "if_Room", "Sala", false);
+    screen->if_Email = AddField(scrollObject, "Field_Email", "if_Email", "E-mail", true);
+    screen->if_Email->SetPlaceholder("seu@email.com");
+
+    Object* passGroup = scrollObject->CreateChild("Field_Password");
+    passGroup->SetWidget(new ui::VerticalLayout)->SetSpacing(5);
+    AddLabel(passGroup, "Caption", "Senha", ui::text_size::Small, palette::TextMuted);
+    Object* passRow = passGroup->CreateChild("PasswordRow");
+    auto* passLayout = passRow->SetWidget(new ui::HorizontalLayout);
+    passLayout->SetSpacing(8);
+    ui::SetPreferredHeight(passLayout, 40);
+    auto* pass = passRow->CreateChild("if_Pass")->SetWidget(new ui::TextInput);
+    pass->SetContentType(ui::TextInput::ContentType::Password);
+    ui::SetPreferredHeight(pass, 40);
+    Stretch(passRow, pass, 1);
+    Object* eyeObject = passRow->CreateChild("ShowPassword");
+    auto* eye = eyeObject->SetWidget(new ui::Button);
+    eye->SetPicture(Icon(Glyph::Eye));
+    eye->SetColor(palette::TextMuted);
+    eye->setFixedSize(40, 40);
+    eye->setCursor(Qt::PointingHandCursor);
+    auto* slash = eyeObject->CreateChild("ShowPasswordImage")->SetWidget(new ui::Image);
+    slash->SetPicture(Icon(Glyph::Slash));
+    slash->SetColor(palette::TextMuted);
+    slash->setGeometry(0, 0, 40, 40);
+    PassClicks(slash);
+    screen->if_Pass = pass;
+    screen->ShowPassword = eye;
+    screen->ShowPasswordImage = slash;
+
+    // "Voltar" and the save button side by side under the fields.
+    Object* actions = scrollObject->CreateChild("Buttons");
+    auto* actionsLayout = actions->SetWidget(new ui::HorizontalLayout);
+    actionsLayout->SetSpacing(12);
+    actionsLayout->SetPadding({0, 0, 8, 0});
+    ui::SetPreferredHeight(actionsLayout, 58);
+    auto* back = AddButton(actions, "bnt_Back", "Voltar", palette::FieldBackground, palette::Text);
+    Stretch(actions, back, 2);
+    Object* saveObject = actions->CreateChild("bnt_SaveDataChanged");
+    auto* save = saveObject->SetWidget(new ui::Button("Salvar alterações"));
+    save->SetFontSize(ui::text_size::Button);
+    save->SetBold(true);
+    save->SetCornerRadius(14);
+    save->setCursor(Qt::PointingHandCursor);
+    ui::SetPreferredHeight(save, 50);
+    Stretch(actions, save, 3);
+    auto* spinner = saveObject->CreateChild("imgLoad")->SetWidget(new ui::Image);
+    spinner->SetPicture(Icon(Glyph::Spinner));
+    spinner->SetColor(palette::PageBackground);
+    spinner->setGeometry(12, 13, 24, 24);
+    PassClicks(spinner);
+    auto* version = AddLabel(scrollObject, "txtVersionApp", "", ui::text_size::Small, palette::TextMuted);
+    version->SetAlignment(Qt::AlignCenter);
+
+    screen->IconProfile = picture;
+    screen->cacheImage.user = picture;
+    screen->bnt_SaveDataChanged = save;
+    screen->imgLoad = spinner;
+    screen->txtVersionApp = version;
+
+    Ref<User_Screen> self(screen);
+    const auto pickImage = [self] {
+        if (self) self->PickImage();
+    };
+    pick->SetListener(pickImage);
+    change->SetListener(pickImage);
+    back->SetListener([self] {
+        if (self && self->goBack) self->goBack->Back_ToScene();
+    });
+    e.EndBuild();
+    return screen;
+}
+
+// ---- The school chooser -----------------------------------------------------------------------
+
+Teacher_ChangeSchool* BuildSchoolChooser(Engine& e, Page& page) {
+    e.BeginBuild();
+    Object* area = AddArea(page, "SelectSchool", {24, 24, 4, 20}, 14);
+    auto* chooser = page.gameObject()->AddComponent<Teacher_ChangeSchool>();
+    auto* title = AddLabel(area, "labelTitle", "", ui::text_size::Body, palette::Text);
+    title->SetWordWrap(true);
+    AddList(area, "Content_SchoolID", 10);
+    const auto [back, logout] = AddBackAndLogout(area, true);
+
+    chooser->labelTitle = title;
+    chooser->Content_SchoolID = area->Child("Content_SchoolID");
+    chooser->cardTemplate = [](Object& parent) {
+        Object* card = parent.CreateChild("Card_SchoolID");
+        card->SetActive(false);
+        QHBoxLayout* row = nullptr;
+        auto* button = CardButton(card, row);
+        auto* icon = card->CreateChild("Icon")->SetWidget(new ui::Image);
+        icon->SetPicture(Icon(Glyph::School));
+        icon->SetColor(palette::Accent);
+        icon->setFixedSize(30, 30);
+        PassClicks(icon);
+        auto* name = AddLabel(card, "txt_schoolID", "", ui::text_size::Button, palette::Text, true);
+        name->SetWordWrap(true);
+        PassClicks(name);
+        row->setStretchFactor(name, 1);
+        auto* selected = AddLabel(card, "txt_Selected", "Atual", ui::text_size::Small, palette::Accent, true);
+        PassClicks(selected);
+        auto* c = card->AddComponent<Card_SchoolID>();
+        c->txt_schoolID = name;
+        c->txt_Selected = selected;
+        c->bnt_Card = button;
+        return card;
+    };
+    Ref<Teacher_ChangeSchool> self(chooser);
+    back->SetListener([self] {
+        if (self) self->BackButton();
+    });
+    logout->SetListener([self] {
+        if (self) self->Teacher_Loggout();
+    });
+    e.EndBuild();
+    return chooser;
+}
+
+// ---- The child chooser and the child's data ---------------------------------------------------
+
+Children_Screen* BuildChildChooser(Engine& e, Page& chooserPage, Page& childPage) {
+    e.BeginBuild();
+    Object* area = AddArea(chooserPage, "SelectChild", {24, 24, 4, 20}, 14);
+    auto* changeChild = chooserPage.gameObject()->AddComponent<Parents_ChangeChild>();
+    auto* screen = chooserPage.gameObject()->AddComponent<Children_Screen>();
+    auto* selected = AddLabel(area, "txt_NameChildSelected", "", ui::text_size::Button, palette::Text, true);
+    selected->SetWordWrap(true);
+    AddList(area, "Content_Childs", 10);
+    auto* open = AddButton(area, "bnt_OpenScreenChildrenInfos", "Ver dados do aluno", palette::Accent, palette::TextOnAccent);
+    const auto [back, logout] = AddBackAndLogout(area, true);
+
+    screen->txt_NameChildSelected = selected;
+    screen->Content_Childs = area->Child("Content_Childs");
+    screen->bnt_OpenScreenChildrenInfos = open;
+    screen->parents_ChangeChild = changeChild;
+    screen->Page_ChildrenInfos = &childPage;
+    screen->cardTemplate = [](Object& parent) {
+        Object* card = parent.CreateChild("Card_SelectChild");
+        card->SetActive(false);
+        QHBoxLayout* row = nullptr;
+        auto* button = CardButton(card, row);
+        auto* picture = card->CreateChild("imgChild")->SetWidget(new ui::Image);
+        picture->setFixedSize(44, 44);
+        picture->SetCircular(true);
+        picture->SetPicture(DefaultProfileIcon(88));
+        PassClicks(picture);
+        auto* name = AddLabel(card, "namechildren", "", ui::text_size::Button, palette::Text, true);
+        name->SetWordWrap(true);
+        PassClicks(name);
+        row->setStretchFactor(name, 1);
+        auto* level = AddLabel(card, "txt_LevelID", "", ui::text_size::Small, palette::Accent, true);
+        PassClicks(level);
+        auto* c = card->AddComponent<Card_SelectChild>();
+        c->namechildren = name;
+        c->txt_LevelID = level;
+        c->bnt_Card = button;
+        c->imgChild = picture;
+        c->cacheImage.user = picture;
+        return card;
+    };
+
+    Object* info = AddArea(childPage, "ChildInfo", {24, 24, 4, 20}, 12);
+    auto* picture = AddRoundPicture(info, "PictureRow", "IconProfile", 104, DefaultProfileIcon());
+    screen->IconProfile = picture;
+    screen->cacheImage.user = picture;
+    screen->if_Nickname = AddField(info, "Field_UserName", "if_Nickname", "Usuário", false);
+    screen->if_Fullname = AddField(info, "Field_FullName", "if_Fullname", "Nome completo", false);
+    screen->if_Class = AddField(info, "Field_Class", "if_Class", "Ano escolar", false);
+    screen->if_Email = AddField(info, "Field_Email", "if_Email", "E-mail", false);
+    auto* spacer = info->CreateChild("Spacer")->SetWidget(new ui::Panel);
+    Stretch(info, spacer, 1);
+    auto* infoBack = AddButton(info, "bnt_Back", "Voltar", palette::FieldBackground, palette::Text);
+    auto* version = AddLabel(info, "txtVersionApp", "", ui::text_size::Small, palette::TextMuted);
+    version->SetAlignment(Qt::AlignCenter);
+    screen->txtVersionApp = version;
+
+    Ref<Parents_ChangeChild> self(changeChild);
+    back->SetListener([self] {
+        if (self) self->BackButton();
+    });
+    infoBack->SetListener([self] {
+        if (self) self->BackButton();
+    });
+    logout->SetListener([self] {
+        if (self) self->Parent_Loggout();
+    });
+    e.EndBuild();
+    return screen;
+}
+
+// ---- The user header --------------------------------------------------------------------------
+
+GetUserData* BuildUserHeader(Engine& e, Page& page) {
+    e.BeginBuild();
+    Object* content = PageContent(page);
+    Object* holder = content->CreateChild("UserHeader");
+    holder->SetSiblingIndex(0);
+    auto* outer = holder->SetWidget(new ui::VerticalLayout);
+    outer->SetPadding({16, 16, 2, 6});
+    Object* cardObject = holder->CreateChild("HeaderCard");
+    auto* card = cardObject->SetWidget(new ui::HorizontalLayout);
+    card->SetColor(palette::CardBackground);
+    card->SetCornerRadius(18);
+    card->SetPadding({12, 8, 8, 8});
+    card->SetSpacing(12);
+    ui::SetPreferredHeight(card, 82);
+
+    auto* header = holder->AddComponent<GetUserData>();
+    header->BackToPage = &page;
+
+    Object* openObject = cardObject->CreateChild("bnt_OpenUserScreen");
+    auto* open = openObject->SetWidget(new ui::Button);
+    open->SetColor(ui::Color::Clear());
+    open->setFixedSize(52, 52);
+    open->setCursor(Qt::PointingHandCursor);
+    auto* picture = openObject->CreateChild("iconProfile")->SetWidget(new ui::Image);
+    picture->setGeometry(0, 0, 52, 52);
+    picture->SetCircular(true);
+    picture->SetPicture(DefaultProfileIcon(104));
+    PassClicks(picture);
+    Object* childMark = openObject->CreateChild("Icon_Child");
+    auto* ring = childMark->SetWidget(new ui::Panel(palette::Accent));
+    ring->SetCornerRadius(13);
+    ring->setGeometry(28, 28, 26, 26);
+    PassClicks(ring);
+    auto* childPicture = childMark->CreateChild("imgChild")->SetWidget(new ui::Image);
+    childPicture->setGeometry(2, 2, 22, 22);
+    childPicture->SetCircular(true);
+    childPicture->SetPicture(DefaultProfileIcon(44));
+    PassClicks(childPicture);
+    childMark->SetActive(false);
+
+    Object* labelsObject = cardObject->CreateChild("bnt_Labels");
+    auto* labels = labelsObject->SetWidget(new ui::Button);
+    labels->SetColor(ui::Color::Clear());
+    labels->setCursor(Qt::PointingHandCursor);
+    auto* lines = new QVBoxLayout(labels);
+    lines->setContentsMargins(0, 4, 0, 4);
+    lines->setSpacing(1);
+    Stretch(cardObject, labels, 1);
+    auto* name = AddLabel(labelsObject, "txt_UserName", "", ui::text_size::Body, palette::Text, true);
+    auto* school = AddLabel(labelsObject, "txt_SchoolName", "", ui::text_size::Small, palette::TextMuted);
+    auto* level = AddLabel(labelsObject, "txt_LevelSchool", "", ui::text_size::Small, palette::Accent);
+    for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(school), static_cast<QWidget*>(level)}) PassClicks(w);
+
+    const auto iconButton = [&](const char* objectName, Glyph glyph) {
+        auto* b = cardObject->CreateChild(objectName)->SetWidget(new ui::Button);
+        b->SetPicture(Icon(glyph));
+        b->SetColor(palette::TextMuted);
+        b->SetPreserveAspect(true);
+        b->setFixedSize(36, 36);
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    auto* swap = iconButton("bnt_IconLoggout", Glyph::Swap);
+    auto* logout = iconButton("bnt_Loggout", Glyph::Exit);
+
+    header->txt_UserName = name;
+    header->txt_SchoolName = school;
+    header->txt_LevelSchool = level;
+    header->iconProfile = picture;
+    header->cacheImage.user = picture;
+    header->cacheImage_Children.user = childPicture;
+    header->Icon_Child = childMark;
+    header->bnt_OpenUserScreen = open;
+    header->bnt_Labels = labels;
+    header->bnt_IconLoggout = swap;
+    header->bnt_Loggout = logout;
+    e.EndBuild();
+    return header;
+}
+
+// ---- The logout question ----------------------------------------------------------------------
+
+WarningBallow* BuildWarningBallow(Engine& e, bool justQuit) {
+    e.BeginBuild();
+    Object* root = e.CreateObject("WarningBallow");
+    auto* question = root->AddComponent<WarningBallow>();
+    question->justQuit = justQuit;
+
+    Object* dim = root->CreateChild("Child_Hide");
+    auto* dimLayout = dim->SetWidget(new ui::VerticalLayout);
+    dimLayout->SetColor(ui::Color32(8, 9, 14, 170));
+    dimLayout->SetChildForceExpand(false, false);
+    dimLayout->SetChildAlignment(Qt::AlignCenter);
+    Object* cardObject = dim->CreateChild("Ballow");
+    auto* card = cardObject->SetWidget(new ui::VerticalLayout);
+    card->SetColor(palette::CardBackground);
+    card->SetCornerRadius(20);
+    card->SetPadding({24, 24, 28, 22});
+    card->SetSpacing(22);
+    card->setFixedWidth(310);
+    auto* text = AddLabel(cardObject, "_txtHeader", WarningBallow::kQuestion, ui::text_size::Title, palette::Text, true);
+    text->SetAlignment(Qt::AlignCenter);
+    text->SetWordWrap(true);
+    Object* row = cardObject->CreateChild("Buttons");
+    auto* rowLayout = row->SetWidget(new ui::HorizontalLayout);
+    rowLayout->SetSpacing(12);
+    ui::SetPreferredHeight(rowLayout, 48);
+    auto* no = AddButton(row, "_bntNo", "Não", palette::FieldBackground, palette::Text, 48);
+    auto* yes = AddButton(row, "_bntYes", "Sim", palette::Accent, palette::TextOnAccent, 48);
+    Stretch(row, no, 1);
+    Stretch(row, yes, 1);
+
+    question->_txtHeader = text;
+    question->_bntNo = no;
+    question->_bntYes = yes;
+    question->Child_Hide = dim;
+    e.EndBuild();
+    return question;
+}
+
+// ---- The profile shaping ----------------------------------------------------------------------
+
+PagesAndObjectsToHideByProfiles* BuildProfileShaping(Engine& e, Object& holder) {
+    auto* shaping = holder.AddComponent<PagesAndObjectsToHideByProfiles>();
+    shaping->bnt_CoursesTab = e.FindObject("bnt_CoursesTab");
+    shaping->bnt_PlantoesTab = e.FindObject("bnt_PlantoesTab");
+    shaping->bnt_ActivityTab = e.FindObject("bnt_ActivityTab");
+    shaping->Scroll_LevelID_Live = e.FindObject("Scroll_LevelID_Live");
+    shaping->Content_Classes_Live = e.FindObject("Content_Classes_Live");
+    shaping->InputField_UserScreen_Sala = e.FindObject("InputField_UserScreen_Sala");
+    if (Object* o = e.FindObject("Button_CalendlyToSelect")) shaping->Button_CalendlyToSelect = o->widgetAs<ui::Image>();
+    if (Object* o = e.FindObject("Button_ClassesToSelect")) shaping->Button_ClassesToSelect = o->widgetAs<ui::Image>();
+    shaping->children_Screen = e.Find<Children_Screen>(true);
+    return shaping;
+}

@@ -1,0 +1,37 @@
+#include "shell/SchoolSwitch.h"
+
+#include "platform/services/Log.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/SaveFile.h"
+#include "shell/Caches.h"
+#include "shell/GetUserData.h"
+
+void TakeSchoolTree(Component& from, const std::string& schoolid) {
+    Services& s = from.services();
+    if (s.saveFile->Exists("AllSchool_" + schoolid)) {
+        // The recorded-classes page takes the saved tree here too, once it exists.
+        if (AllSchool* current = from.Find<AllSchool>(true)) current->Load_Start();
+        return;
+    }
+    if (AllSchool_Cache* cache = from.Find<AllSchool_Cache>(true)) cache->GetCache(schoolid);
+    else Log("school switch: no school-tree cache in this scene; the tree of " + schoolid + " is not fetched");
+}
+
+void TakeClassProgress(Component& from, const std::string& schoolid) {
+    Services& s = from.services();
+    // A saved copy is what the recorded-classes page reads itself.
+    if (s.saveFile->Exists("AllSchoolUsrNtV_" + schoolid)) return;
+    if (GetSubjectUser_Cache* cache = from.Find<GetSubjectUser_Cache>(true))
+        cache->GetCache(schoolid, s.prefs->GetString("LevelID"), s.prefs->GetString("UserID"));
+}
+
+std::vector<Ref<GetUserData>> CollectHeaders(const Component& from) {
+    std::vector<Ref<GetUserData>> out;
+    for (GetUserData* h : from.FindAll<GetUserData>(true)) out.emplace_back(h);
+    return out;
+}
+
+void RefreshHeaders(const std::vector<Ref<GetUserData>>& headers) {
+    for (const auto& h : headers)
+        if (GetUserData* header = h.get()) header->Update_Data();
+}

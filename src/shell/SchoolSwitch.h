@@ -1,0 +1,19 @@
+#pragma once
+// Steps the school switch and the child switch share, once the new school is stored as
+// "SchoolID_User".
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Runtime.h"
+
+class GetUserData;
+
+// The new school's tree: the saved document when there is one, else a download.
+void TakeSchoolTree(Component& from, const std::string& schoolid);
+// The user's class progress in the new school: the saved document when there is one, else a
+// download, so that the progress shown never belongs to the school that was left.
+void TakeClassProgress(Component& from, const std::string& schoolid);
+
+// Every user header of the scene, and their refresh.
+std::vector<Ref<GetUserData>> CollectHeaders(const Component& from);
+void RefreshHeaders(const std::vector<Ref<GetUserData>>& headers);

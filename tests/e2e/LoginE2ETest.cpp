@@ -5,28 +5,20 @@
 
 #include <QDate>
 
-#include "backend/LocalBackend.h"
-#include "platform/qt/QtHttp.h"
 #include "platform/services/SaveFileRecords.h"
 #include "records/Getdata_db.h"
 #include "shell/StoredLogin.h"
-#include "support/AppHarness.h"
+#include "support/LocalBackendApp.h"
 
 namespace {
 
 class LoginEndToEnd : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        backend::BackendOptions options;
-        options.today = QDate(2024, 5, 8);
-        options.log = [](const QString&) {};
-        server = std::make_unique<backend::LocalBackend>(options);
-        ASSERT_TRUE(server->Start(0)) << server->error().toStdString();
+        ASSERT_TRUE(world.Start()) << world.error;
         for (const auto& login : server->store().Logins())
             if (login.profile == GetParam()) demo = login;
         ASSERT_FALSE(demo.username.isEmpty()) << "the demo network has a " << GetParam();
-        app = std::make_unique<AppHarness>(AppHarness::RealHttp{std::make_shared<QtHttp>(), server->restBase().toStdString(),
-                                                                server->webSocketUrl().toStdString()});
     }
 
     int Served(const QString& path) const {
@@ -36,9 +28,10 @@ protected:
     }
     bool InMain() { return app->engine().activeSceneName() == "Main"; }
 
-    std::unique_ptr<backend::LocalBackend> server;
+    LocalBackendApp world;
+    std::unique_ptr<backend::LocalBackend>& server = world.server;
+    std::unique_ptr<AppHarness>& app = world.app;
     backend::DemoLogin demo;
-    std::unique_ptr<AppHarness> app;
 };
 
 TEST_P(LoginEndToEnd, StoresTheLoginOpensTheMainSceneOnceAndLogsInByItselfNextTime) {

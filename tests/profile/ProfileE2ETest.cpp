@@ -8,8 +8,7 @@
 #include <QTemporaryDir>
 
 #include "ProfileKit.h"
-#include "backend/LocalBackend.h"
-#include "platform/qt/QtHttp.h"
+#include "support/LocalBackendApp.h"
 #include "shell/Card_SchoolID.h"
 
 using namespace profiletest;
@@ -19,13 +18,7 @@ namespace {
 class ProfileEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend::BackendOptions options;
-        options.today = QDate(2024, 5, 8);
-        options.log = [](const QString&) {};
-        server = std::make_unique<backend::LocalBackend>(options);
-        ASSERT_TRUE(server->Start(0)) << server->error().toStdString();
-        app = std::make_unique<AppHarness>(AppHarness::RealHttp{std::make_shared<QtHttp>(), server->restBase().toStdString(),
-                                                                server->webSocketUrl().toStdString()});
+        ASSERT_TRUE(world.Start()) << world.error;
         app->device().dataPath = data.path().toStdString();
     }
 
@@ -51,8 +44,9 @@ protected:
     }
 
     QTemporaryDir data;
-    std::unique_ptr<backend::LocalBackend> server;
-    std::unique_ptr<AppHarness> app;
+    LocalBackendApp world;
+    std::unique_ptr<backend::LocalBackend>& server = world.server;
+    std::unique_ptr<AppHarness>& app = world.app;
 };
 
 TEST_F(ProfileEndToEnd, TheTeachersSchoolSwitchAndLogoutLeaveNothingForTheNextUser) {

@@ -515,66 +515,64 @@ bool AtEnd(od::document& doc) {
 
 }  // namespace
 
-bool ReadRecord(std::string_view text, const RecordInfo& info, void* record, std::string* error) {
+// Parses `text` and hands the document to `body`, which reads the top-level value (false once
+// it has failed the read); the text must end right after that value.
+template <class Body>
+bool ReadDocument(std::string_view text, std::string* error, Body&& body) {
     ThreadState& st = State();
     Reader reader(error, text);
     const auto input = st.buffer.Copy(text);
     od::document doc;
     reader.Attach(&doc, input.data());
     bool ok = false;
-    if (auto e = st.parser.iterate(input).get(doc)) {
-        reader.FailParse(e, text);
-    } else {
-        od::json_type t;
-        od::object obj;
-        if (auto e1 = doc.type().get(t)) reader.FailParse(e1, text);
-        else if (t != od::json_type::object) reader.Fail(std::string("expected an object, found ") + TopLevelName(doc, t));
-        else if (auto e2 = doc.get_object().get(obj)) reader.FailParse(e2, text);
-        else if (!reader.ReadObject(obj, info, record)) {
-        } else if (!AtEnd(doc)) reader.Fail("unexpected text after the JSON value");
-        else ok = true;
-    }
+    od::json_type t;
+    if (auto e = st.parser.iterate(input).get(doc)) reader.FailParse(e, text);
+    else if (auto e1 = doc.type().get(t)) reader.FailParse(e1, text);
+    else if (!body(reader, doc, t)) {
+    } else if (!AtEnd(doc)) reader.Fail("unexpected text after the JSON value");
+    else ok = true;
     if (!ok) reader.Finish();
     st.Trim();
     return ok;
 }
 
-bool ReadList(std::string_view text, const ListOps& ops, void* list, std::string* error) {
-    ThreadState& st = State();
-    Reader reader(error, text);
-    const auto input = st.buffer.Copy(text);
-    od::document doc;
-    reader.Attach(&doc, input.data());
-    bool ok = false;
-    if (auto e = st.parser.iterate(input).get(doc)) {
-        reader.FailParse(e, text);
-    } else {
-        od::json_type t;
-        od::array arr;
-        if (auto e1 = doc.type().get(t)) {
-            reader.FailParse(e1, text);
-        } else if (t == od::json_type::null) {
-            bool isNull = false;
-            if (doc.is_null().get(isNull) || !isNull) reader.Fail("invalid literal");
-            else if (!AtEnd(doc)) reader.Fail("unexpected text after the JSON value");
-            else {
-                ops.reset(list);
-                ok = true;
-            }
-        } else if (t != od::json_type::array) {
-            reader.Fail(std::string("expected an array, found ") + TopLevelName(doc, t));
-        } else if (auto e2 = doc.get_array().get(arr)) {
-            reader.FailParse(e2, text);
-        } else if (!reader.ReadArray(arr, ops, list)) {
-        } else if (!AtEnd(doc)) {
-            reader.Fail("unexpected text after the JSON value");
-        } else {
-            ok = true;
+bool ReadRecord(std::string_view text, const RecordInfo& info, void* record, std::string* error) {
+    return ReadDocument(text, error, [&](Reader& reader, od::document& doc, od::json_type t) {
+        od::object obj;
+        if (t != od::json_type::object) {
+            reader.Fail(std::string("expected an object, found ") + TopLevelName(doc, t));
+            return false;
         }
-    }
-    if (!ok) reader.Finish();
-    st.Trim();
-    return ok;
+        if (auto e = doc.get_object().get(obj)) {
+            reader.FailParse(e, text);
+            return false;
+        }
+        return reader.ReadObject(obj, info, record);
+    });
+}
+
+bool ReadList(std::string_view text, const ListOps& ops, void* list, std::string* error) {
+    return ReadDocument(text, error, [&](Reader& reader, od::document& doc, od::json_type t) {
+        if (t == od::json_type::null) {
+            bool isNull = false;
+            if (doc.is_null().get(isNull) || !isNull) {
+                reader.Fail("invalid literal");
+                return false;
+            }
+            ops.reset(list);
+            return true;
+        }
+        if (t != od::json_type::array) {
+            reader.Fail(std::string("expected an array, found ") + TopLevelName(doc, t));
+            return false;
+        }
+        od::array arr;
+        if (auto e = doc.get_array().get(arr)) {
+            reader.FailParse(e, text);
+            return false;
+        }
+        return reader.ReadArray(arr, ops, list);
+    });
 }
 
 }  // namespace json::detail

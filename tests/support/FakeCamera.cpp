@@ -8,22 +8,17 @@
 #include <QPainter>
 
 #include "platform/services/Pictures.h"
+#include "support/FakeRequests.h"
 
 FakeCamera::FakeCamera() = default;
 
 PathRequestPtr FakeCamera::Start() {
-    auto request = std::make_shared<PathRequest>(available ? permission : Permission::Unavailable);
     if (!available) {
+        auto request = std::make_shared<PathRequest>(Permission::Unavailable);
         request->Finish(std::nullopt, "no camera");
-    } else if (permission != Permission::Granted) {
-        request->Finish(std::nullopt, "permission " + std::string(PermissionName(permission)));
-    } else if (pending_) {
-        request->Finish(std::nullopt, "busy");
-    } else {
-        pending_ = request;
-        waited_ = 0;
+        return request;
     }
-    return request;
+    return OpenFakeRequest(permission, pending_, waited_);
 }
 
 PathRequestPtr FakeCamera::TakePicture(const PhotoOptions& options) {

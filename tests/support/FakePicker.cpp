@@ -1,20 +1,12 @@
 #include "support/FakePicker.h"
+#include "support/FakeRequests.h"
 
 #include <algorithm>
 #include <utility>
 
 PathRequestPtr FakeGalleryPicker::PickImage(const std::string& title) {
     titles.push_back(title);
-    auto request = std::make_shared<PathRequest>(permission);
-    if (permission != Permission::Granted) {
-        request->Finish(std::nullopt, "permission " + std::string(PermissionName(permission)));
-    } else if (pending_) {
-        request->Finish(std::nullopt, "busy");
-    } else {
-        pending_ = request;
-        waited_ = 0;
-    }
-    return request;
+    return OpenFakeRequest(permission, pending_, waited_);
 }
 
 void FakeGalleryPicker::OnFrame(const FrameTime& now) {

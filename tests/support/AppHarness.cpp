@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 #include "app/Scenes.h"
 
@@ -14,6 +18,30 @@ QString TestArtifactsDir() {
     QDir().mkpath(dir);
     return dir;
 }
+
+// The real client, counting what it has in flight.
+class AppHarness::TrackedHttp final : public Http {
+public:
+    explicit TrackedHttp(std::shared_ptr<Http> inner) : inner_(std::move(inner)) {}
+    HttpCallPtr Send(HttpRequest request) override {
+        HttpCallPtr call = inner_->Send(std::move(request));
+        std::erase_if(sent_, [](const std::weak_ptr<HttpCall>& w) {
+            auto c = w.lock();
+            return !c || c->Done();
+        });
+        if (call && !call->Done()) sent_.push_back(call);
+        return call;
+    }
+    bool InFlight() const {
+        for (const auto& w : sent_)
+            if (auto c = w.lock(); c && !c->Done()) return true;
+        return false;
+    }
+
+private:
+    std::shared_ptr<Http> inner_;
+    std::vector<std::weak_ptr<HttpCall>> sent_;
+};
 
 AppHarness::AppHarness(SceneRegistry scenes) : AppHarness(RealHttp{}, std::move(scenes)) {}
 
@@ -47,7 +75,8 @@ void AppHarness::Build(SceneRegistry scenes, const RealHttp* net) {
     s.imageDownloader = pictures_;
     s.input = input_;
     if (net) {
-        s.http = net->http;
+        realHttp_ = std::make_shared<TrackedHttp>(net->http);
+        s.http = realHttp_;
         s.backend.restBase = net->restBase;
         if (!net->webSocketUrl.empty()) s.backend.webSocketUrl = net->webSocketUrl;
     }
@@ -95,10 +124,42 @@ bool AppHarness::Type(const QString& objectName, const QString& text) {
     return true;
 }
 
+void AppHarness::HoldWhile(std::function<bool()> realWorkPending) {
+    if (realWorkPending) holds_.push_back(std::move(realWorkPending));
+}
+
+bool AppHarness::RealWorkPending() const {
+    if (realHttp_ && realHttp_->InFlight()) return true;
+    for (const auto& hold : holds_)
+        if (hold()) return true;
+    return false;
+}
+
 bool AppHarness::RunUntil(const std::function<bool()>& done, int capMs) {
     QDeadlineTimer deadline(capMs);
+    // Virtual seconds run since real work became pending, against the real time since then.
+    QElapsedTimer held;
+    double heldVirtual = 0;
     while (!done()) {
         if (deadline.hasExpired()) return false;
+        if (RealWorkPending()) {
+            if (!held.isValid()) {
+                held.start();
+                heldVirtual = 0;
+            }
+            const double step = engine_->fixedStep();
+            const double ahead = heldVirtual + step - static_cast<double>(held.elapsed()) / 1000.0;
+            if (ahead > 0) {
+                // Ahead of real time: let the answer arrive instead of running the frame.
+                QEventLoop wait;
+                QTimer::singleShot(std::max(1, static_cast<int>(ahead * 1000.0)), &wait, &QEventLoop::quit);
+                wait.exec();
+                continue;
+            }
+            heldVirtual += step;
+        } else {
+            held.invalidate();
+        }
         engine_->RunFrames(1);
         // Let the sockets' events arrive without spinning.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);

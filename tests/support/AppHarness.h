@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FakeCamera.h"
 #include "FakeHttp.h"
@@ -59,7 +60,13 @@ public:
     void RunFrames(int frames = 1) { engine_->RunFrames(frames); }
     // Runs frames until `done` holds, letting Qt deliver network events between them; false
     // when it still does not hold after capMs of wall-clock time. For real transports only.
+    // While a real request is in flight (or a source given to HoldWhile reports work), virtual
+    // time runs no faster than real time, so a virtual deadline cannot pass before a real
+    // answer had the time to arrive; otherwise frames run back to back.
     bool RunUntil(const std::function<bool()>& done, int capMs = 15000);
+    // Another real transport (a socket, a player) whose pending work holds virtual time.
+    void HoldWhile(std::function<bool()> realWorkPending);
+    bool RealWorkPending() const;
 
     template <class T>
     T* Find(bool includeInactive = false) { return engine_->Find<T>(includeInactive); }
@@ -81,6 +88,7 @@ public:
 
 private:
     void Build(SceneRegistry scenes, const RealHttp* net);
+    class TrackedHttp;
 
     std::unique_ptr<QWidget> window_;
     std::shared_ptr<FakeHttp> http_;
@@ -92,6 +100,8 @@ private:
     std::shared_ptr<FakeCamera> camera_;
     std::shared_ptr<FakeImageDownloader> pictures_;
     std::shared_ptr<Input> input_;
+    std::shared_ptr<TrackedHttp> realHttp_;
+    std::vector<std::function<bool()>> holds_;
     std::unique_ptr<Engine> engine_;
 };
 

@@ -131,8 +131,29 @@ Routine User_Screen::PickRoutine() {
     base64 = pictures::ToBase64(jpeg);
 }
 
+std::string User_Screen::PictureToSend() {
+    if (!base64.empty()) return base64;
+    const std::string url = services().prefs->GetString("ImageURL");
+    if (NoPicture(url)) return {};
+    ImageDownloader* downloader = PictureDownloader(engine());
+    if (!downloader) return {};
+    const auto bytes = downloader->StoredBytes(cacheImage.RequestFor(url));
+    if (!bytes || bytes->isEmpty()) {
+        Log("profile edit: the stored picture is not cached, none is sent");
+        return {};
+    }
+    return pictures::ToBase64(*bytes);
+}
+
 void User_Screen::Save_Data_Click() {
     if (isLoading) return;  // one edit at a time
+    // A back end that applied "" would no longer match the stored login.
+    const std::string email = if_Email ? if_Email->Text() : std::string();
+    const std::string password = if_Pass ? if_Pass->Text() : std::string();
+    if (QString::fromStdString(email).trimmed().isEmpty() || password.empty()) {
+        EndEdit(kEditEmptyField);
+        return;
+    }
     isLoading = true;
     StartRoutine(Post_EditUser());
 }
@@ -151,7 +172,7 @@ Routine User_Screen::Post_EditUser() {
     editUser.userid = prefs.GetString("UserID");
     editUser.email = email;
     editUser.password = password;
-    editUser.imagebase64 = base64;
+    editUser.imagebase64 = PictureToSend();
     RegisterLogSecret(password);
     const std::string sentPicture = base64;
 
@@ -172,11 +193,10 @@ Routine User_Screen::Post_EditUser() {
     answer.password = Text("");
     user = answer;
     prefs.SetString("ImageURL", answer.imageurl.Str());
-    // An emptied field changes nothing on the back end, so nothing changes here either.
-    if (!email.empty()) prefs.SetString("Email", email);
+    prefs.SetString("Email", email);
     prefs.Save();
     Log("User Edited");
-    if (!password.empty() && !s.credentials->Write(kPasswordCredential, password))
+    if (!s.credentials->Write(kPasswordCredential, password))
         Log("profile edit: the new password could not be stored; the next start asks for it");
     // The picture went up once; a later save sends it again only when another one is picked.
     if (base64 == sentPicture) base64.clear();

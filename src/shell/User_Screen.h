@@ -26,6 +26,8 @@ public:
     // Shown when the edit did not go through.
     static constexpr std::string_view kEditFailed = "Não foi possível salvar as alterações. Tente novamente.";
     static constexpr std::string_view kEditUnreadable = "Não foi possível ler a resposta do servidor. Tente novamente.";
+    // Shown instead of sending an emptied e-mail address or password.
+    static constexpr std::string_view kEditEmptyField = "Preencha o e-mail e a senha antes de salvar.";
 
     QPointer<ui::TextInput> if_Nickname;
     QPointer<ui::TextInput> if_Fullname;
@@ -44,8 +46,8 @@ public:
 
     Getdata_db::EditUser editUser;
     Getdata_db::User user;       // the last edit answer (its password blanked)
-    // The JPEG of a newly picked picture in Base64; empty while none is waiting to be sent, so
-    // an edit of the e-mail alone never uploads whatever the page happens to show.
+    // The JPEG of a newly picked picture in Base64; empty while none is waiting to be sent. An
+    // edit without one sends the stored picture's cached file as it is (see PictureToSend).
     std::string base64;
     int CompressionValue = 25;
     bool isLoading = false;
@@ -69,6 +71,9 @@ public:
 
 private:
     void Fill();
+    // What goes into `imagebase64`: the picked picture, else the cached file of the stored
+    // picture byte for byte (never decoded and encoded again), else "" when none is cached.
+    std::string PictureToSend();
     void UpdateLook();
     Routine Post_EditUser();
     Routine PickRoutine();

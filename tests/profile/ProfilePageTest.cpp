@@ -82,11 +82,14 @@ TEST(ProfilePage, ShowsTheStoredUserWithThePasswordMasked) {
     EXPECT_EQ(p.if_Pass->GetContentType(), ui::TextInput::ContentType::Password);
 }
 
-// An e-mail-only edit made while the stored picture is still loading sends no picture at all:
-// neither the placeholder nor a re-encoded copy of the stored one.
-TEST(ProfileEdit, AnEmailOnlyEditSendsNoPictureAndStoresTheTypedEmailAndTheAnswersPicture) {
+// An e-mail-only edit made while the stored picture is still loading and nothing of it is
+// cached sends no picture at all: neither the placeholder nor a re-encoded copy of a picture.
+TEST(ProfileEdit, AnEmailOnlyEditWithNothingCachedSendsNoPictureAndStoresTheTypedEmailAndTheAnswersPicture) {
     CapturingLog log;
-    ProfileWorld w([](ProfileWorld& p) { p.app.pictures().Serve(kStoredPicture, FakeImageDownloader::Silent()); });
+    ProfileWorld w([](ProfileWorld& p) {
+        p.app.pictures().ClearAnswers();
+        p.app.pictures().Serve(kStoredPicture, FakeImageDownloader::Silent());
+    });
     w.app.http().OnPost("/prod/user/edit").Reply(FakeHttp::Ok(EditAnswer("https://escola.test/media/upload/nova.jpg")));
     w.TypeInto(w.page().if_Email, "nova@escola.test");
     w.Save();
@@ -108,6 +111,67 @@ TEST(ProfileEdit, AnEmailOnlyEditSendsNoPictureAndStoresTheTypedEmailAndTheAnswe
     EXPECT_EQ(w.page().user.password, "") << "the echoed password is not kept";
     EXPECT_EQ(w.HeaderOn(w.pages().Page_Home_Courses)->imageURL, "https://escola.test/media/upload/nova.jpg")
         << "the headers follow the edit";
+}
+
+// An edit without a picked picture sends the stored picture's cached file exactly as it was
+// downloaded: an empty one could make the back end drop the user's photo.
+struct KeptPictureCase {
+    const char* name;
+    const char* email;     // typed, or null to leave the field as it is
+    const char* password;  // typed, or null
+    const char* body;      // with <picture> where the cached file's Base64 goes
+};
+
+class KeptPicture : public ::testing::TestWithParam<KeptPictureCase> {};
+
+TEST_P(KeptPicture, AnEditWithoutAPickedPictureSendsTheCachedFileByteForByte) {
+    ProfileWorld w;
+    // A JPEG of its own quality: decoding and encoding again would change its bytes.
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 60));
+    const QByteArray cached = pictures::EncodeJpeg(picture, 93);
+    const std::string path = w.app.pictures().CacheFilePath(w.page().cacheImage.RequestFor(kStoredPicture));
+    ASSERT_TRUE(w.app.pictures().files.count(path)) << "the header loaded the stored picture into the cache";
+    w.app.pictures().files[path] = cached;
+    w.app.http().OnPost("/prod/user/edit").Reply(FakeHttp::Ok(EditAnswer(kStoredPicture)));
+    if (GetParam().email) w.TypeInto(w.page().if_Email, GetParam().email);
+    if (GetParam().password) w.TypeInto(w.page().if_Pass, GetParam().password);
+    w.Save();
+    w.app.Advance(0.1);
+
+    const FakeHttp::Request* r = w.app.http().Last("/prod/user/edit");
+    ASSERT_NE(r, nullptr);
+    std::string golden = GetParam().body;
+    const std::string mark = "<picture>";
+    golden.replace(golden.find(mark), mark.size(), pictures::ToBase64(cached));
+    EXPECT_EQ(r->body, golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edit, KeptPicture,
+    ::testing::Values(
+        KeptPictureCase{"EmailOnly", "nova@escola.test", nullptr,
+                        R"({"userid":"u-1","email":"nova@escola.test","password":"segredo-antigo","imagebase64":"<picture>"})"},
+        KeptPictureCase{"PasswordOnly", nullptr, "senhaNova2024",
+                        R"({"userid":"u-1","email":"juliana@escola.test","password":"senhaNova2024","imagebase64":"<picture>"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An emptied e-mail or password is refused with a notice; nothing is sent or stored.
+TEST(ProfileEdit, AnEmptiedEmailOrPasswordIsRefusedWithANotice) {
+    for (const bool emptyEmail : {true, false}) {
+        SCOPED_TRACE(emptyEmail ? "e-mail" : "password");
+        ProfileWorld w;
+        w.app.http().OnPost("/prod/user/edit").Reply(FakeHttp::Ok(EditAnswer(kStoredPicture)));
+        if (emptyEmail) w.TypeInto(w.page().if_Email, "   ");
+        else w.page().if_Pass->clear();
+        w.Save();
+        w.app.Advance(0.2);
+        EXPECT_EQ(w.app.http().Count("/prod/user/edit"), 0);
+        EXPECT_EQ(w.ToastText(), User_Screen::kEditEmptyField);
+        EXPECT_FALSE(w.page().isLoading);
+        EXPECT_EQ(w.app.prefs().GetString("Email"), "juliana@escola.test");
+        EXPECT_EQ(w.app.credentials().Read(kPasswordCredential), "segredo-antigo");
+    }
 }
 
 TEST(ProfileEdit, ANewPasswordGoesOnlyToTheCredentialStore) {

@@ -68,6 +68,12 @@ std::string FakeImageDownloader::BaseFolder(CacheDirectory base) const {
     return {};
 }
 
+std::optional<QByteArray> FakeImageDownloader::StoredBytes(const ImageRequest& request) const {
+    auto f = files.find(CacheFilePath(request));
+    if (f == files.end()) return std::nullopt;
+    return f->second;
+}
+
 ImageLoadPtr FakeImageDownloader::Load(ImageRequest request, ImageLoad::Completion completion) {
     auto load = std::make_shared<ImageLoad>(std::move(request));
     load->completion = std::move(completion);

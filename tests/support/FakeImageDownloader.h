@@ -54,6 +54,7 @@ public:
 
     ImageLoadPtr Load(ImageRequest request, ImageLoad::Completion completion = {}) override;
     std::string BaseFolder(CacheDirectory base) const override;
+    std::optional<QByteArray> StoredBytes(const ImageRequest& request) const override;
     void OnFrame(const FrameTime& now) override;
 
     const std::vector<Seen>& Requests() const { return seen_; }

@@ -1,7 +1,10 @@
 #include "platform/services/ImageDownloader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
+
+#include "platform/services/Pictures.h"
 
 void ImageLoad::Cancel() {
     if (done_ || cancelled_) return;
@@ -43,4 +46,10 @@ std::string ImageDownloader::CacheFilePath(const ImageRequest& r) const {
     const QString path = QDir(QString::fromStdString(base)).filePath(QString::fromStdString(r.folder) + "/" +
                                                                       QString::fromStdString(file));
     return QDir::toNativeSeparators(QDir::cleanPath(path)).toStdString();
+}
+
+std::optional<QByteArray> ImageDownloader::StoredBytes(const ImageRequest& request) const {
+    const std::string path = CacheFilePath(request);
+    if (path.empty() || !QFileInfo::exists(QString::fromStdString(path))) return std::nullopt;
+    return pictures::ReadFile(path);
 }

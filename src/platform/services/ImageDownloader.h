@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include <QByteArray>
 #include <QImage>
 
 // Where a picture cache folder lies.
@@ -90,6 +92,9 @@ public:
     // The full path of a request's cache file, joined with the platform's separator; "" when
     // its folder or file name is not a plain single name.
     std::string CacheFilePath(const ImageRequest& request) const;
+
+    // The bytes of a request's cache file as they were downloaded; none when it is not stored.
+    virtual std::optional<QByteArray> StoredBytes(const ImageRequest& request) const;
 };
 
 // A folder or file name that stays where it is put: not empty, not "." or "..", no "/" or "\",

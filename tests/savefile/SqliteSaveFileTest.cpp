@@ -213,6 +213,22 @@ TEST_F(SaveFileTest, DeleteFileRemovesTheFileAndItsJournalsThenStartsAfresh) {
     EXPECT_FALSE(file.Load("AllCourses"));
 }
 
+// The copies set aside hold the same user's documents: deleting the file deletes them too, those
+// of earlier runs included, and nothing else in the folder.
+TEST_F(SaveFileTest, DeleteFileAlsoRemovesEveryCopySetAside) {
+    WriteBytes(Path().string() + ".corrupt-20240101-000000", "an earlier run's copy");
+    WriteBytes(dir_ / "Other.db.corrupt-20240101-000000", "another file's copy");
+    WriteBytes(Path(), "not a save file");
+    SqliteSaveFile file(Path().string());
+    ASSERT_TRUE(file.Save("Childrens", "[]"));
+    ASSERT_EQ(SetAsideFiles(dir_).size(), 3u);
+    EXPECT_TRUE(file.DeleteFile());
+    const auto left = SetAsideFiles(dir_);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].filename(), "Other.db.corrupt-20240101-000000");
+    EXPECT_EQ(file.setAsidePath(), "");
+}
+
 // A document whose content shows whether it was torn: its version and a body made from it.
 std::string Versioned(int version) {
     return "{\"version\":" + std::to_string(version) + ",\"body\":\"" +

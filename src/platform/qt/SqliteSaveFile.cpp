@@ -331,5 +331,22 @@ bool SqliteSaveFile::DeleteFile() {
             ok = false;
         }
     }
+    // Copies set aside as unsound, in this run or an earlier one, hold the same documents.
+    namespace fs = std::filesystem;
+    const fs::path file(path_);
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    std::error_code ec;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::error_code rm;
+        fs::remove(it->path(), rm);
+        if (rm) {
+            Log("SaveFile: cannot remove the set-aside copy " + it->path().string() + ": " + rm.message());
+            ok = false;
+        }
+    }
+    setAside_.clear();
     return ok;
 }

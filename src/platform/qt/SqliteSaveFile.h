@@ -36,6 +36,7 @@ public:
     std::optional<std::string> Load(std::string_view key) override;
     bool Exists(std::string_view key) override;
     bool Delete(std::string_view key) override;
+    // Also removes every copy of the file that was set aside as unsound.
     bool DeleteFile() override;
 
     const std::string& path() const { return path_; }

@@ -73,7 +73,8 @@ void ResizeContent::ResizeDelta() {
                 sum += largest + sizeMultiplier;
             }
             if (isVertical) h = sum + extraSize;
-            else w = (fixedWidth ? resultSizeX : sum) + extraSize;
+            // The fixed width stands for the whole strip, a third of it to a column.
+            else w = fixedWidth ? (resultSizeX + extraSize) / float(kPerRow) : sum + extraSize;
         }
     }
 

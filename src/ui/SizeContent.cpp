@@ -19,8 +19,10 @@ void SizeContent::CalculateLayoutInputVertical() {
                                                controlChildSizeX, controlChildSizeY);
 
     // The panel is as tall as its rows (not the sum of every child: two or more columns share
-    // a row), within its margins; with no children, just the margins.
-    const float height = block + float(padding.top + padding.bottom);
+    // a row), within its margins; with no children, just the margins. A one-column list counts
+    // a gap after every child, its last one too.
+    const float trailing = columns <= 1 && n > 0 ? spacing.y : 0.f;
+    const float height = block + trailing + float(padding.top + padding.bottom);
     SetContentHint(QSize(int(size.width()), int(std::lround(height))));
     SetDeclaredHeight(panel, height);
 }

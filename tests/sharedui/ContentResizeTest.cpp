@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         ResizeCase{"grid, rows as tall as their tallest", true, true, false, false,
                    {{100, 100}, {100, 50}, {100, 80}, {100, 120}}, 10, 6, 246, 2},
         ResizeCase{"grid, none, not alike", true, true, false, false, {}, 10, 6, 6, 0},
-        ResizeCase{"horizontal grid, 4 alike", false, true, true, false, {k100, k100, k100, k100}, 10, 0, 220, 2}));
+        ResizeCase{"horizontal grid, 4 alike", false, true, true, false, {k100, k100, k100, k100}, 10, 0, 220, 2},
+        ResizeCase{"horizontal grid, few children, a third of the default width", false, true, false, true,
+                   {{10, 40}, {999, 40}}, 100, 10, 210, 1}));
 
 TEST_F(PanelFixture, InactiveChildrenCountInTheResize) {
     AddChild({390, 100});
@@ -183,13 +185,16 @@ struct GridCase {
     int n;
     int givenRows, givenColumns;
     int rows, columns;
+    double cellX, cellY;  // the cell after the pass
+    double height;        // the panel's new height
+    QPoint last;          // where the last child sits
 };
 
 void PrintTo(const GridCase& c, std::ostream* os) { *os << "fit " << int(c.fit) << " n " << c.n; }
 
 class GridFitTable : public PanelFixture, public ::testing::WithParamInterface<GridCase> {};
 
-// A 1000 x 600 panel, gaps of 30 x 20, margins of 15; both axes fit.
+// A 1000 x 600 panel, gaps of 30 x 20, margins of 15; both axes fit; the cell starts at 11 x 12.
 TEST_P(GridFitTable, RowsColumnsAndCellsFollowTheFitType) {
     const GridCase& c = GetParam();
     PanelWidget()->resize(1000, 600);
@@ -206,44 +211,31 @@ TEST_P(GridFitTable, RowsColumnsAndCellsFollowTheFitType) {
 
     EXPECT_EQ(grid->rows, c.rows);
     EXPECT_EQ(grid->columns, c.columns);
-    ASSERT_TRUE(std::isfinite(grid->cellSize.x) && std::isfinite(grid->cellSize.y));
-    if (c.columns > 0) {
-        EXPECT_NEAR(grid->cellSize.x, 1000.0 / c.columns - 30.0 * (c.columns - 1) / c.columns - 30.0 / c.columns, 1e-3);
-    } else {
-        EXPECT_EQ(grid->cellSize.x, 11) << "no columns: the cell keeps its size";
-    }
-    if (c.rows > 0) {
-        EXPECT_NEAR(grid->cellSize.y, 600.0 / c.rows - 20.0 * (c.rows - 1) / c.rows - 30.0 / c.rows, 1e-3);
-    } else {
-        EXPECT_EQ(grid->cellSize.y, 12);
-    }
-
-    // The panel is as tall as the rows in use, within its margins.
-    const int used = c.n == 0 ? 0 : (c.n - 1) / std::max(1, c.columns) + 1;
-    const double expected = used == 0 ? 30 : 30 + used * grid->cellSize.y + 20.0 * (used - 1);
-    EXPECT_NEAR(Size().height(), expected, 0.5);
-    // The last child sits in its row and column.
+    EXPECT_NEAR(grid->cellSize.x, c.cellX, 1e-3);
+    EXPECT_NEAR(grid->cellSize.y, c.cellY, 1e-3);
+    EXPECT_NEAR(Size().height(), c.height, 0.5);
     if (c.n > 0) {
         const QRect last = panel->child(size_t(c.n - 1))->widget()->geometry();
-        const int row = (c.n - 1) / c.columns, col = (c.n - 1) % c.columns;
-        EXPECT_NEAR(last.x(), 15 + col * (grid->cellSize.x + 30), 1);
-        EXPECT_NEAR(last.y(), 15 + row * (grid->cellSize.y + 20), 1);
+        EXPECT_EQ(last.topLeft(), c.last);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GridFitTable,
-                         ::testing::Values(GridCase{GridFitType::Uniform, 5, 0, 0, 2, 3},
-                                           GridCase{GridFitType::Width, 5, 0, 0, 2, 3},
-                                           GridCase{GridFitType::Height, 5, 0, 0, 3, 2},
-                                           GridCase{GridFitType::FixedColumns, 5, 0, 2, 3, 2},
-                                           GridCase{GridFitType::FixedRows, 5, 2, 0, 2, 3},
-                                           GridCase{GridFitType::Uniform, 3, 0, 0, 2, 2},
-                                           GridCase{GridFitType::Width, 6, 0, 0, 2, 3},
-                                           GridCase{GridFitType::Uniform, 1, 0, 0, 1, 1},
-                                           GridCase{GridFitType::Uniform, 0, 0, 0, 0, 0},
-                                           GridCase{GridFitType::FixedColumns, 0, 0, 3, 0, 3},
-                                           GridCase{GridFitType::FixedColumns, 4, 0, 0, 4, 1},
-                                           GridCase{GridFitType::FixedRows, 0, 0, 0, 1, 0}));
+// Rows of cells fill the 600 high panel; a one-column grid adds its trailing gap of 20. Partly
+// filled last rows: 5 in rows of 3, 5 in columns of 3, 3 in rows of 2.
+INSTANTIATE_TEST_SUITE_P(
+    Table, GridFitTable,
+    ::testing::Values(GridCase{GridFitType::Uniform, 5, 0, 0, 2, 3, 303.333, 275, 600, {348, 310}},
+                      GridCase{GridFitType::Width, 5, 0, 0, 2, 3, 303.333, 275, 600, {348, 310}},
+                      GridCase{GridFitType::Height, 5, 0, 0, 3, 2, 470, 176.667, 600, {15, 408}},
+                      GridCase{GridFitType::FixedColumns, 5, 0, 2, 3, 2, 470, 176.667, 600, {15, 408}},
+                      GridCase{GridFitType::FixedRows, 5, 2, 0, 2, 3, 303.333, 275, 600, {348, 310}},
+                      GridCase{GridFitType::Uniform, 3, 0, 0, 2, 2, 470, 275, 600, {15, 310}},
+                      GridCase{GridFitType::Width, 6, 0, 0, 2, 3, 303.333, 275, 600, {682, 310}},
+                      GridCase{GridFitType::Uniform, 1, 0, 0, 1, 1, 970, 570, 620, {15, 15}},
+                      GridCase{GridFitType::Uniform, 0, 0, 0, 0, 0, 11, 12, 30, {}},
+                      GridCase{GridFitType::FixedColumns, 0, 0, 3, 0, 3, 303.333, 12, 30, {}},
+                      GridCase{GridFitType::FixedColumns, 4, 0, 0, 4, 1, 970, 127.5, 620, {15, 458}},
+                      GridCase{GridFitType::FixedRows, 0, 0, 0, 1, 0, 11, 570, 30, {}}));
 
 TEST_F(PanelFixture, ACellWidthFollowsTheWidthTheGapsAndTheMargins) {
     PanelWidget()->resize(1000, 400);
@@ -313,7 +305,7 @@ TEST_F(PanelFixture, ChildrenOfTheirOwnHeightsStackWithoutOverlapping) {
     EXPECT_EQ(panel->child(0)->widget()->geometry(), QRect(0, 8, 390, 100));
     EXPECT_EQ(panel->child(1)->widget()->geometry(), QRect(0, 118, 390, 200));
     EXPECT_EQ(panel->child(2)->widget()->geometry(), QRect(0, 328, 390, 50));
-    EXPECT_EQ(Size().height(), 8 + 350 + 20 + 12);
+    EXPECT_EQ(Size().height(), 8 + 350 + 30 + 12) << "a gap after every child, the last one too";
 }
 
 TEST_F(PanelFixture, QtRunsThePassWhenChildrenChangeAndASettledGridRunsNoMore) {

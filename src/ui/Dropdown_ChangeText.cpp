@@ -14,7 +14,10 @@ std::optional<std::string> Dropdown_ChangeText::FactorText(const std::string& pe
     bool ok = false;
     const double value = QLocale::c().toDouble(digits, &ok);
     if (!ok) return std::nullopt;
-    return (QLocale().toString(value / 100.0, 'g', QLocale::FloatingPointShortest) + QLatin1Char('x')).toStdString();
+    // The device's decimal mark, but no group separator: "100000x" is "1000x", never "1.000x".
+    QLocale culture;
+    culture.setNumberOptions(culture.numberOptions() | QLocale::OmitGroupSeparator);
+    return (culture.toString(value / 100.0, 'g', QLocale::FloatingPointShortest) + QLatin1Char('x')).toStdString();
 }
 
 void Dropdown_ChangeText::Start() {

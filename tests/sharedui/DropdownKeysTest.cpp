@@ -61,6 +61,7 @@ TEST(Dropdown_ChangeText, WritesThePercentageAsAFactorInTheDeviceCulture) {
         {"en_US", "150x", "1.5x"}, {"en_US", "100x", "1x"},  {"en_US", "75x", "0.75x"},
         {"pt_BR", "150x", "1,5x"}, {"pt_BR", "75x", "0,75x"}, {"pt_BR", "100x", "1x"},
         {"pt_BR", "velocidade", nullptr}, {"en_US", "", nullptr},
+        {"pt_BR", "100000x", "1000x"}, {"en_US", "100000x", "1000x"}, {"pt_BR", "123456x", "1234,56x"},
     };
     for (const FactorCase& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.text);

@@ -148,8 +148,10 @@ Routine Login_Main::Post_Login() {
     const HttpReply reply =
         co_await services().http->Post(RestUrl(services(), "/prod/login"), json::Write(loginSend), JsonHeaders());
     if (!reply.Ok()) {
+        // A refused certificate or a server that is down must not look like a tap that did
+        // nothing; the user sends again.
         Log(reply.error);
-        isLoading = false;
+        FailLogin(kConnectionFailed);
         co_return;
     }
     Getdata_db::User user;

@@ -13,12 +13,11 @@ std::string LogExcerpt(std::string_view text, std::size_t keep) {
 
 void ClearStoredLogin(Services& services) {
     Prefs& prefs = *services.prefs;
+    // Written back whether or not there was one ("" when none), always as not registered.
     const auto token = prefs.Find("DEVICE_ID");
     prefs.DeleteAll();
-    if (token) {
-        prefs.Put("DEVICE_ID", *token);
-        prefs.SetInt("DEVICE_ID_REGISTERED", 0);
-    }
+    prefs.Put("DEVICE_ID", token ? *token : PrefValue(std::string()));
+    prefs.SetInt("DEVICE_ID_REGISTERED", 0);
     prefs.Save();
     if (services.credentials) services.credentials->Delete(kPasswordCredential);
 }

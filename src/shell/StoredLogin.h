@@ -17,9 +17,9 @@ inline std::string RestUrl(const Services& services, std::string_view path, cons
 // A long answer for the log: its start and its size, so that a whole catalogue never floods it.
 std::string LogExcerpt(std::string_view text, std::size_t keep = 600);
 
-// Forgets the stored login: every preference but the push token, which stays with
-// "DEVICE_ID_REGISTERED" 0 so that the next main-scene start registers it again, and the
-// stored password. Saves the preferences.
+// Forgets the stored login: every preference but the push token, which is written back ("" when
+// there was none) with "DEVICE_ID_REGISTERED" 0 so that the next main-scene start registers it
+// again, and the stored password. Saves the preferences.
 void ClearStoredLogin(Services& services);
 
 // A data version for the cached-version keys: an empty or absent one reads as "0.0.0", so

@@ -159,8 +159,11 @@ const Getdata_db::User kUserWithErrorInEmail = [] {
 INSTANTIATE_TEST_SUITE_P(
     Login, LoginAnswer,
     ::testing::Values(
-        AnswerCase{"TransportFailureShowsNothing", FakeHttp::Fail("Connection refused"), "", false},
-        AnswerCase{"HttpErrorShowsNothing", FakeHttp::Status(500, "oops"), "", false},
+        AnswerCase{"TransportFailureSaysSo", FakeHttp::Fail("Connection refused"),
+                   std::string(Login_Main::kConnectionFailed), false},
+        AnswerCase{"HttpErrorSaysSo", FakeHttp::Status(500, "oops"), std::string(Login_Main::kConnectionFailed), false},
+        AnswerCase{"HttpErrorWithErrorTextSaysSo", FakeHttp::Status(502, "error: bad gateway"),
+                   std::string(Login_Main::kConnectionFailed), false},
         AnswerCase{"ErrorTextIsWrongCredentials", FakeHttp::Ok("error: usuário ou senha incorretos"),
                    std::string(Login_Main::kWrongCredentials), false},
         AnswerCase{"ErrorObjectIsWrongCredentials", FakeHttp::Ok(R"({"message":"Internal error"})"),
@@ -476,6 +479,19 @@ TEST(LoginForm, LoggoutForceKeepsOnlyThePushTokenAndTheUnnamedDocuments) {
     EXPECT_EQ(prefs.GetInt("DEVICE_ID_REGISTERED", -1), 0);
     EXPECT_TRUE(prefs.SavedHas("DEVICE_ID"));
     EXPECT_FALSE(app.credentials().Read(kPasswordCredential).has_value());
+}
+
+TEST(LoginForm, LoggoutForceWithoutAPushTokenStillWritesTheTokenKeysBack) {
+    AppHarness app;
+    OpenLoginScene(app);
+    auto& prefs = app.prefs();
+    prefs.SetString("UserID", "u-ana");
+    prefs.SetInt("DEVICE_ID_REGISTERED", 1);
+    app.Find<Login_Main>()->Loggout_Force();
+    EXPECT_EQ(prefs.values().size(), 2u);
+    EXPECT_TRUE(prefs.SavedHas("DEVICE_ID"));
+    EXPECT_EQ(prefs.GetString("DEVICE_ID", "absent"), "");
+    EXPECT_EQ(prefs.GetInt("DEVICE_ID_REGISTERED", -1), 0);
 }
 
 TEST(LoginForm, ExitQuitsTheApp) {

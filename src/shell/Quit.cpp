@@ -2,10 +2,13 @@
 
 #include "platform/services/Input.h"
 #include "platform/services/Log.h"
+#include "shell/WarningBallow.h"
+
+void Quit::Start() { Lazy(warningBallow, true); }
 
 void Quit::Update() {
     if (!services().input || !services().input->BackKeyDown()) return;
     Log("Quit App");
-    // The logout panel's quit takes over here once it exists.
-    engine().Quit();
+    if (WarningBallow* panel = warningBallow.get()) panel->QuitGame();
+    else engine().Quit();
 }

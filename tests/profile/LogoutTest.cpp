@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "ProfileKit.h"
+#include "shell/Quit.h"
 #include "support/CapturingLog.h"
 
 using namespace profiletest;
@@ -68,6 +69,29 @@ TEST(BackKey, OnARootPageQuitsThroughTheQuestionsQuit) {
     EXPECT_TRUE(w.app.engine().quitRequested());
     EXPECT_TRUE(log.Contains("Quit Game!"));
     EXPECT_FALSE(w.question().PanelShown()) << "no prompt";
+}
+
+// A scene without a back stack quits on the back key through the question's quit when it has
+// that panel, and directly when it has none (the login scene).
+TEST(BackKey, TheQuitComponentQuitsThroughThePanelWhereThereIsOne) {
+    for (const bool withPanel : {true, false}) {
+        SCOPED_TRACE(withPanel ? "with the panel" : "without");
+        CapturingLog log;
+        AppHarness app([withPanel](Engine& e) {
+            e.RegisterScene("Bare", [withPanel](Engine& engine) {
+                Object* root = engine.CreateObject("Root");
+                if (withPanel) root->CreateChild("Question")->AddComponent<WarningBallow>();
+                root->AddComponent<Quit>();
+            });
+        });
+        app.LoadScene("Bare");
+        app.RunFrames(2);
+        app.PressBack();
+        app.RunFrames(1);
+        EXPECT_TRUE(app.engine().quitRequested());
+        EXPECT_TRUE(log.Contains("Quit App"));
+        EXPECT_EQ(log.Contains("Quit Game!"), withPanel);
+    }
 }
 
 // Yes logs out: only the push token stays, marked as not registered; the password, the save

@@ -67,6 +67,7 @@ Field BuildField(Object* parent, const char* fieldName, const char* iconName, co
     f.icon->setFixedSize(20, 20);
 
     f.input = f.object->CreateChild(inputName)->SetWidget(new ui::TextInput);
+    f.input->SetFrameless(true);  // drawn over the field's picture
     f.input->SetPlaceholder(placeholder);
     return f;
 }

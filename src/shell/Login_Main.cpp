@@ -14,7 +14,6 @@
 #include "shell/StoredLogin.h"
 
 namespace {
-constexpr const char* kTextColorProperty = "loginTextColor";
 
 std::string Trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -36,28 +35,9 @@ std::vector<std::string> SplitIds(std::string_view ids) {
     }
 }
 
-// The field's text colour lives in its style; restyled only when it changes.
-void SetFieldTextColor(ui::TextInput* field, const ui::Color& color) {
-    if (!field) return;
-    const QColor c = color.ToQColor();
-    const QVariant before = field->property(kTextColorProperty);
-    if (before.isValid() && before.value<QColor>() == c) return;
-    field->setProperty(kTextColorProperty, c);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px;"
-                                        " color: rgba(%1, %2, %3, %4); selection-background-color: %5;"
-                                        " selection-color: %6; }")
-                             .arg(c.red())
-                             .arg(c.green())
-                             .arg(c.blue())
-                             .arg(c.alpha())
-                             .arg(ui::palette::Accent.ToQColor().name(), ui::palette::TextOnAccent.ToQColor().name()));
-}
 }  // namespace
 
-ui::Color Login_Main::FieldTextColor(const ui::TextInput& field) {
-    const QVariant c = field.property(kTextColorProperty);
-    return c.isValid() ? ui::Color::FromQColor(c.value<QColor>()) : ui::Color::White();
-}
+ui::Color Login_Main::FieldTextColor(const ui::TextInput& field) { return field.TextColor(); }
 
 void Login_Main::Start() {
     Services& s = services();
@@ -118,8 +98,8 @@ void Login_Main::UpdateLook() {
     const ui::Color fieldColor = ui::Color::FromBytes(255, 255, 255, alpha(102));
     if (usernameImage) usernameImage->SetColor(fieldColor);
     if (passwordImage) passwordImage->SetColor(fieldColor);
-    SetFieldTextColor(username, fieldColor);
-    SetFieldTextColor(password, fieldColor);
+    if (username) username->SetTextColor(fieldColor);
+    if (password) password->SetTextColor(fieldColor);
 
     const auto look = [this](ui::Image* image, ui::Image* icon, const ui::TextInput* field) {
         const bool empty = !field || field->text().isEmpty();

@@ -302,6 +302,8 @@ User_Screen* BuildUserScreen(Engine& e, Page& page) {
     ui::SetPreferredHeight(passLayout, 40);
     auto* pass = passRow->CreateChild("if_Pass")->SetWidget(new ui::TextInput);
     pass->SetContentType(ui::TextInput::ContentType::Password);
+    // The page tints this field by (175, 179, 192); lighter underneath, it matches the others.
+    pass->SetBackground(ui::Color::FromBytes(67, 71, 93));
     ui::SetPreferredHeight(pass, 40);
     Stretch(passRow, pass, 1);
     Object* eyeObject = passRow->CreateChild("ShowPassword");

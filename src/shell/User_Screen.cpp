@@ -44,7 +44,11 @@ void User_Screen::Update() {
 void User_Screen::UpdateLook() {
     const int alpha = isLoading ? 102 : 255;
     if (imgLoad) imgLoad->SetGraphicEnabled(isLoading);
-    if (if_Pass) if_Pass->SetInteractable(!isLoading);
+    if (if_Pass) {
+        if_Pass->SetInteractable(!isLoading);
+        if_Pass->SetColor(ui::Color::FromBytes(175, 179, 192, alpha));
+        if_Pass->SetTextColor(ui::Color::FromBytes(255, 255, 255, alpha));
+    }
     if (bnt_SaveDataChanged) {
         bnt_SaveDataChanged->SetTextColor(ui::Color::FromBytes(10, 10, 10, alpha));
         bnt_SaveDataChanged->SetColor(ui::Color::FromBytes(255, 255, 255, alpha));

@@ -279,12 +279,17 @@ TEST(ProfileEdit, WhileItRunsTheSpinnerTurnsThePasswordIsLockedAndASecondTapSend
     EXPECT_LT(p.SpinnerAngle(), -40.f);
     EXPECT_FALSE(p.if_Pass->IsInteractable());
     EXPECT_EQ(p.bnt_SaveDataChanged->GetColor(), ui::Color::FromBytes(255, 255, 255, 102));
+    EXPECT_EQ(p.if_Pass->GetColor(), ui::Color::FromBytes(175, 179, 192, 102)) << "the field dims with the button";
+    EXPECT_EQ(p.if_Pass->TextColor(), ui::Color::FromBytes(255, 255, 255, 102));
+    EXPECT_THAT(p.if_Pass->styleSheet().toStdString(), HasSubstr("rgba(255, 255, 255, 102)"));
     w.Save();
     w.app.Advance(1);
     EXPECT_EQ(w.app.http().Count("/prod/user/edit"), 1);
     EXPECT_FALSE(p.imgLoad->GraphicEnabled());
     EXPECT_TRUE(p.if_Pass->IsInteractable());
     EXPECT_EQ(p.bnt_SaveDataChanged->GetColor(), ui::Color::FromBytes(255, 255, 255, 255));
+    EXPECT_EQ(p.if_Pass->GetColor(), ui::Color::FromBytes(175, 179, 192, 255));
+    EXPECT_EQ(p.if_Pass->TextColor(), ui::Color::FromBytes(255, 255, 255, 255));
 }
 
 }  // namespace

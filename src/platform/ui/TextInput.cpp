@@ -24,19 +24,65 @@ TextInput::TextInput(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
+namespace {
+
+QString Rgba(const Color& c) {
+    const QColor q = c.ToQColor();
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(q.red()).arg(q.green()).arg(q.blue()).arg(q.alpha());
+}
+
+}  // namespace
+
 void TextInput::ApplyStyle() {
-    const QColor bg = palette::FieldBackground.ToQColor();
-    const QColor accent = palette::Accent.ToQColor();
-    setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: #ffffff; border: 1px solid %2;"
-                                 " border-radius: 10px; padding: 0px 12px; selection-background-color: %3;"
-                                 " selection-color: %4; }"
-                                 "QLineEdit:focus { border: 1px solid %3; }"
-                                 "QLineEdit:disabled { color: #8a8fa6; background: %5; }")
-                      .arg(bg.name(), palette::Divider.ToQColor().name(), accent.name(),
-                           palette::TextOnAccent.ToQColor().name(), palette::CardBackground.ToQColor().name()));
+    const QString accent = palette::Accent.ToQColor().name();
+    const QString onAccent = palette::TextOnAccent.ToQColor().name();
+    const QString text = Rgba(textColor_);
+    QString style;
+    if (frameless_) {
+        style = QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; color: %1;"
+                               " selection-background-color: %2; selection-color: %3; }")
+                    .arg(text, accent, onAccent);
+    } else {
+        style = QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3;"
+                               " border-radius: 10px; padding: 0px 12px; selection-background-color: %4;"
+                               " selection-color: %5; }"
+                               "QLineEdit:focus { border: 1px solid %4; }")
+                    .arg(Rgba(background_ * tint_), text, palette::Divider.ToQColor().name(),
+                         accent, onAccent);
+        if (!ownTextColor_)
+            style += QStringLiteral("QLineEdit:disabled { color: #8a8fa6; background: %1; }")
+                         .arg(palette::CardBackground.ToQColor().name());
+    }
+    if (ownTextColor_) style += QStringLiteral("QLineEdit:disabled { color: %1; }").arg(text);
+    setStyleSheet(style);
     QPalette p = palette();
     p.setColor(QPalette::PlaceholderText, palette::TextMuted.ToQColor());
     setPalette(p);
+}
+
+void TextInput::SetTextColor(const Color& color) {
+    if (ownTextColor_ && color == textColor_) return;
+    textColor_ = color;
+    ownTextColor_ = true;
+    ApplyStyle();
+}
+
+void TextInput::SetColor(const Color& color) {
+    if (color == tint_) return;
+    tint_ = color;
+    ApplyStyle();
+}
+
+void TextInput::SetBackground(const Color& background) {
+    if (background == background_) return;
+    background_ = background;
+    ApplyStyle();
+}
+
+void TextInput::SetFrameless(bool frameless) {
+    if (frameless == frameless_) return;
+    frameless_ = frameless;
+    ApplyStyle();
 }
 
 void TextInput::SetText(std::string_view text) { setText(QString::fromUtf8(text.data(), qsizetype(text.size()))); }

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Event.h"
 
 namespace ui {
@@ -38,7 +39,21 @@ public:
     void SetPlaceholder(std::string_view text);
     std::string Placeholder() const { return placeholderText().toStdString(); }
 
-    void SetInteractable(bool on) { setEnabled(on); }
+    // The colour of the typed text (white by default). While one of its own is set it also holds
+    // when the field takes no input: the page dims it itself.
+    void SetTextColor(const Color& color);
+    Color TextColor() const { return textColor_; }
+    // A tint over the field's background, as an image's colour tints its picture (white: as is).
+    void SetColor(const Color& color);
+    Color GetColor() const { return tint_; }
+    // The background before the tint (the field colour of the palette by default).
+    void SetBackground(const Color& background);
+    // No background, border or padding: a field drawn over a picture of its own.
+    void SetFrameless(bool frameless);
+
+    void SetInteractable(bool on) {
+        if (on != isEnabled()) setEnabled(on);
+    }
     bool IsInteractable() const { return isEnabled(); }
 
     // The most characters the field takes; 0 means no limit.
@@ -57,6 +72,11 @@ private:
     void ApplyStyle();
 
     ContentType type_ = ContentType::Standard;
+    Color textColor_ = Color::White();
+    Color tint_ = Color::White();
+    Color background_ = palette::FieldBackground;
+    bool ownTextColor_ = false;
+    bool frameless_ = false;
     int limit_ = 0;
     bool silent_ = false;   // a change made by SetTextWithoutNotify
     bool editing_ = false;  // focused and not yet ended by Enter

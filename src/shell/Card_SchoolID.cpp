@@ -32,8 +32,9 @@ void Card_SchoolID::RefreshLook() {
 void Card_SchoolID::ApplySchoolID() {
     LookUp();
     GoBack* back = goBack.get();
-    // A second tap while the way back is pending would step back twice.
-    if (back && back->IsInvoking(&GoBack::Back_ToScene)) return;
+    // A second tap before the way back has run would step back twice.
+    SwitchGuard& guard = teacher_ChangeSchool ? teacher_ChangeSchool->switchGuard : ownGuard_;
+    if (!guard.TryBegin(engine())) return;
     Services& s = services();
     Prefs& prefs = *s.prefs;
     if (SchoolID != prefs.GetString("SchoolID_User")) {

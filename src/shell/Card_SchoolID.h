@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "shell/SchoolSwitch.h"
 
 class GoBack;
 class GetUserData;
@@ -35,5 +36,6 @@ public:
     void RefreshLook();
 
 private:
+    SwitchGuard ownGuard_;  // when the card has no chooser
     void LookUp();
 };

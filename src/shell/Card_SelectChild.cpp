@@ -33,8 +33,9 @@ void Card_SelectChild::EnableCard() { gameObject()->SetActive(true); }
 void Card_SelectChild::SelectChildren() {
     LookUp();
     GoBack* back = goBack.get();
-    // A second tap while the way back is pending would step back twice.
-    if (back && back->IsInvoking(&GoBack::Back_ToScene)) return;
+    // A second tap before the way back has run would step back twice.
+    SwitchGuard& guard = children_Screen ? children_Screen->switchGuard : ownGuard_;
+    if (!guard.TryBegin(engine())) return;
     Services& s = services();
     Prefs& prefs = *s.prefs;
     if (index != prefs.GetInt("CurrentChildSelected", 0)) {

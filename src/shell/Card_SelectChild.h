@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "shell/SchoolSwitch.h"
 #include "ui/CacheImage.h"
 
 class Children_Screen;
@@ -39,5 +40,6 @@ public:
     void EnableCard();
 
 private:
+    SwitchGuard ownGuard_;  // when the card has no chooser
     void LookUp();
 };

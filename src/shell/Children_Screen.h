@@ -8,6 +8,7 @@
 #include "platform/ui/TextInput.h"
 #include "records/Getdata_db.h"
 #include "shell/Page.h"
+#include "shell/SchoolSwitch.h"
 #include "ui/CacheImage.h"
 
 class Screen_Controller;
@@ -41,6 +42,7 @@ public:
     Ref<User_Screen> user_Screen;
     Ref<AllSchool_Cache> allSchool_Cache;
     Ref<Parents_ChangeChild> parents_ChangeChild;
+    SwitchGuard switchGuard;          // shared by its cards
 
     void Start() override;
 

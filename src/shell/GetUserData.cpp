@@ -77,11 +77,6 @@ void GetUserData::Update_Data() {
         cacheImage.ImageLoader_Cache(*this, imageURL);
     }
 
-    // The chooser icon only where there is something to choose.
-    if (bnt_IconLoggout)
-        bnt_IconLoggout->setVisible((IsTeacherKind(ProfileType) && schools.size() > 1) ||
-                                    (ProfileType == "Parent" && children.size() > 1));
-
     if (ProfileType == "Student") {
         SetText(txt_SchoolName, prefs.GetString("Name_School"));
         SetText(txt_LevelSchool, prefs.GetString("RoomID"));

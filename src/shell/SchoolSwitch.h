@@ -8,6 +8,21 @@
 
 class GetUserData;
 
+// A chooser's own guard against a second tap: from a switch until its way back has run, more
+// taps change nothing. Any other page's pending back step does not hold it.
+class SwitchGuard {
+public:
+    static constexpr double kWayBackSeconds = 0.5;
+    bool TryBegin(const Engine& engine) {
+        if (engine.time() < until_) return false;
+        until_ = engine.time() + kWayBackSeconds;
+        return true;
+    }
+
+private:
+    double until_ = -1;
+};
+
 // The new school's tree: the saved document when there is one, else a download.
 void TakeSchoolTree(Component& from, const std::string& schoolid);
 // The user's class progress in the new school: the saved document when there is one, else a

@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Label.h"
 #include "records/Getdata_db.h"
+#include "shell/SchoolSwitch.h"
 
 class GoBack;
 class Screen_Controller;
@@ -24,6 +25,7 @@ public:
     Ref<Screen_Controller> screen_Controller;
     Ref<WarningBallow> warningBaloow;
     Ref<AllSchool_Cache> allSchool_Cache;
+    SwitchGuard switchGuard;          // shared by its cards
 
     void Awake() override;
     void Start() override;

@@ -110,6 +110,18 @@ TEST(ChildSwitch, TheCurrentChildChangesNothingButStillGoesBack) {
     EXPECT_THAT(w.app.http().Requests(), IsEmpty());
 }
 
+// A second tap before the way back has run changes nothing; another page's pending back step
+// does not hold a tap.
+TEST(ChildSwitch, OnlyTheChoosersOwnPendingSwitchHoldsASecondTap) {
+    ParentWorld w;
+    w.back().Back_ToScene_Delay(2.0);
+    w.Press(1);
+    EXPECT_EQ(w.app.prefs().GetInt("CurrentChildSelected", 0), 1);
+    w.app.Advance(0.2);
+    w.Press(0);
+    EXPECT_EQ(w.app.prefs().GetInt("CurrentChildSelected", 0), 1) << "the second tap was not a switch";
+}
+
 TEST(ChildSwitch, ASavedTreeIsTakenWithoutARequest) {
     ParentWorld w([](ParentWorld& p) {
         p.app.saveFile().Save("AllSchool_horizonte", TreeOf("horizonte"));

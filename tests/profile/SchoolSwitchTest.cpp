@@ -114,6 +114,14 @@ TEST(SchoolSwitch, ASecondTapWhileTheWayBackIsPendingStepsBackOnlyOnce) {
     EXPECT_EQ(w.app.prefs().GetString("SchoolID_User"), "horizonte") << "the second tap was not a switch";
 }
 
+// Another page's pending back step is not this chooser's: a tap still switches.
+TEST(SchoolSwitch, ABackStepPendingElsewhereDoesNotSwallowATap) {
+    TeacherWorld w;
+    w.back().Back_ToScene_Delay(2.0);
+    w.Press("horizonte");
+    EXPECT_EQ(w.app.prefs().GetString("SchoolID_User"), "horizonte");
+}
+
 // A slow download for the school that was left finishes after the one for the school that
 // was chosen next: each document lands under its own school, and the current school, its tree
 // and the headers stay with the last choice.

@@ -83,6 +83,7 @@ TEST_P(HeaderChooserButton, OpensTheChooserOnlyWithMoreThanOneSchoolOrChild) {
     GetUserData* h = w.HeaderOn(w.pages().Page_Messages);
     ASSERT_TRUE(w.app.Click(h->bnt_Labels));
     if (std::string(c.opens).empty()) {
+        EXPECT_TRUE(w.app.Click(h->bnt_IconLoggout)) << "the chooser icon stays shown and does nothing";
         EXPECT_THAT(w.Shown(), ElementsAre("Page_Messages"));
         EXPECT_TRUE(w.Stack().empty());
         return;

@@ -38,10 +38,12 @@ void User_Screen::Update() {
         spinnerAngle_ = static_cast<float>(std::fmod(spinnerAngle_ - 100.0 * engine().deltaTime(), 360.0));
         if (imgLoad) imgLoad->SetRotation(spinnerAngle_);
     }
-    UpdateLook();
+    // Restyled only when the edit starts or ends: an idle page repaints nothing.
+    if (isLoading != lookLoading_) UpdateLook();
 }
 
 void User_Screen::UpdateLook() {
+    lookLoading_ = isLoading;
     const int alpha = isLoading ? 102 : 255;
     if (imgLoad) imgLoad->SetGraphicEnabled(isLoading);
     if (if_Pass) {

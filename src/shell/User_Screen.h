@@ -80,4 +80,5 @@ private:
     void EndEdit(std::string_view message);
 
     float spinnerAngle_ = 0;
+    bool lookLoading_ = false;  // the isLoading the look was last set for
 };

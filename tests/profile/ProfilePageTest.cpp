@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QStringList>
 
 #include "ProfileKit.h"
 #include "platform/services/Pictures.h"
@@ -61,6 +62,44 @@ std::string WritePicture(const QTemporaryDir& dir, QSize size) {
     const std::string path = dir.filePath("picked.png").toStdString();
     EXPECT_TRUE(img.save(QString::fromStdString(path)));
     return path;
+}
+
+// Counts the paint events of a widget and everything under it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* root) {
+        root->installEventFilter(this);
+        for (QWidget* w : root->findChildren<QWidget*>()) w->installEventFilter(this);
+    }
+    int paints = 0;
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted << watched->objectName();
+        }
+        return false;
+    }
+};
+
+// Frames in which nothing changes restyle and repaint nothing on the page.
+TEST(ProfilePage, IdleFramesPaintNothing) {
+    ProfileWorld w;
+    w.app.Advance(1);  // the pictures have arrived, the page has settled
+    QWidget* page = w.pages().Page_User->gameObject()->widget();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    PaintCounter counter(page);
+    w.app.RunFrames(120);
+    EXPECT_EQ(counter.paints, 0) << counter.painted.join(", ").toStdString();
+
+    // A change still shows: the start of an edit repaints the button it dims.
+    w.app.http().OnPost("/prod/user/edit").Reply(FakeHttp::Silent());
+    w.Save();
+    w.app.RunFrames(2);
+    EXPECT_GT(counter.paints, 0);
 }
 
 TEST(ProfilePage, ShowsTheStoredUserWithThePasswordMasked) {

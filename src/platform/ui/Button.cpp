@@ -32,6 +32,7 @@ void Button::SetInteractable(bool on) {
 }
 
 void Button::SetText(std::string_view text) {
+    if (text == text_) return;
     text_.assign(text);
     // Kept out of QAbstractButton::setText, which turns a '&' of a server text into a shortcut.
     shown_ = QString::fromStdString(text_);
@@ -41,6 +42,7 @@ void Button::SetText(std::string_view text) {
 }
 
 void Button::SetTextColor(const Color& color) {
+    if (color == textColor_) return;
     textColor_ = color;
     update();
 }
@@ -60,6 +62,7 @@ void Button::SetBold(bool bold) {
 }
 
 void Button::SetColor(const Color& color) {
+    if (color == color_) return;
     color_ = color;
     update();
 }

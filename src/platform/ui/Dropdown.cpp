@@ -88,6 +88,7 @@ void Dropdown::SetValueWithoutNotify(int index) {
 std::string Dropdown::CaptionText() const { return caption_ ? *caption_ : currentText().toStdString(); }
 
 void Dropdown::SetCaptionText(std::string_view text) {
+    if (caption_ && *caption_ == text) return;
     caption_ = std::string(text);
     update();
 }
@@ -98,6 +99,7 @@ void Dropdown::RefreshShownValue() {
 }
 
 void Dropdown::SetInteractable(bool on) {
+    if (on == interactable_) return;
     interactable_ = on;
     if (!on) hidePopup();
     update();

@@ -45,6 +45,7 @@ void Image::SetRotation(float degrees) {
 }
 
 void Image::SetGraphicEnabled(bool on) {
+    if (on == graphicEnabled_) return;
     graphicEnabled_ = on;
     update();
 }

@@ -12,13 +12,14 @@ Label::Label(QWidget* parent) : QLabel(parent) {
     setTextInteractionFlags(Qt::NoTextInteraction);
     setOpenExternalLinks(false);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SetColor(color_);
+    ApplyColor();
     Render();
 }
 
 Label::Label(std::string_view text, QWidget* parent) : Label(parent) { SetText(text); }
 
 void Label::SetText(std::string_view text) {
+    if (text == text_) return;
     text_.assign(text);
     Render();
 }
@@ -40,9 +41,14 @@ void Label::Render() {
 }
 
 void Label::SetColor(const Color& color) {
+    if (color == color_) return;
     color_ = color;
+    ApplyColor();
+}
+
+void Label::ApplyColor() {
     QPalette p = palette();
-    const QColor c = color.ToQColor();
+    const QColor c = color_.ToQColor();
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);
     setPalette(p);

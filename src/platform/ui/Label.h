@@ -40,6 +40,8 @@ public:
 private:
     void Render();
 
+    void ApplyColor();
+
     std::string text_;
     bool rich_ = false;
     Color color_ = Color32(255, 255, 255);

@@ -46,6 +46,7 @@ void Slider::SetRange(float min, float max) {
 }
 
 void Slider::SetInteractable(bool on) {
+    if (on == interactable_) return;
     interactable_ = on;
     setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
@@ -57,11 +58,13 @@ void Slider::SetShowHandle(bool show) {
 }
 
 void Slider::SetFillColor(const Color& color) {
+    if (color == fill_) return;
     fill_ = color;
     update();
 }
 
 void Slider::SetTrackColor(const Color& color) {
+    if (color == track_) return;
     track_ = color;
     update();
 }

@@ -29,6 +29,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::SetInteractable(bool on) {
+    if (on == interactable_) return;
     interactable_ = on;
     if (!on) setDown(false);
     update();
@@ -41,6 +42,7 @@ void Toggle::SetLook(Look look) {
 }
 
 void Toggle::SetText(std::string_view text) {
+    if (text == text_) return;
     text_.assign(text);
     // Kept out of QAbstractButton::setText, which turns a '&' of a server text into a shortcut.
     shown_ = QString::fromStdString(text_);
@@ -51,6 +53,7 @@ void Toggle::SetText(std::string_view text) {
 }
 
 void Toggle::SetOnColor(const Color& color) {
+    if (color == onColor_) return;
     onColor_ = color;
     update();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SceneKit.h"
+#include "content/HomeViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -255,5 +256,8 @@ void BuildMainScene(Engine& e) {
                        pages.Page_Messages})
         BuildUserHeader(e, *page);
     BuildWarningBallow(e);
+    BuildCourseCatalogue(e, *pages.Page_Infos_Courses);
+    BuildHomeCourses(e, *pages.Page_Home_Courses);
+    BuildCategoryPage(e, *pages.Page_Category_Courses);
     BuildProfileShaping(e, *shell);
 }

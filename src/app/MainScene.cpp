@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SceneKit.h"
+#include "content/VideoViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -254,6 +255,8 @@ void BuildMainScene(Engine& e) {
                        pages.Page_Scheduled_Teacher_Classes, pages.Page_Doubts_Teacher_Classes, pages.Page_Activity,
                        pages.Page_Messages})
         BuildUserHeader(e, *page);
+    BuildVideoPage(e, *pages.Page_Video);
+    BuildExercisesPage(e, *pages.Page_Exercises);
     BuildWarningBallow(e);
     BuildProfileShaping(e, *shell);
 }

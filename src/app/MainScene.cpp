@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SceneKit.h"
+#include "content/HomeViews.h"
 #include "content/VideoViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
@@ -258,5 +259,8 @@ void BuildMainScene(Engine& e) {
     BuildVideoPage(e, *pages.Page_Video);
     BuildExercisesPage(e, *pages.Page_Exercises);
     BuildWarningBallow(e);
+    BuildCourseCatalogue(e, *pages.Page_Infos_Courses);
+    BuildHomeCourses(e, *pages.Page_Home_Courses);
+    BuildCategoryPage(e, *pages.Page_Category_Courses);
     BuildProfileShaping(e, *shell);
 }

@@ -1,5 +1,6 @@
 #include "shell/Caches.h"
 
+#include "content/AllCourses.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Device.h"
@@ -119,7 +120,12 @@ Routine AllCourses_Cache::DownloadUserProgress() {
             if (json::Read(reply.text, progress, &error)) {
                 allcourseUser = progress;
                 SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
-                // The course page takes `allcourse` here and recomputes its progress, once it exists.
+                // The course page takes this catalogue and this progress and recomputes.
+                if (::AllCourses* page = Lazy(AllCourses, true)) {
+                    page->allcourse = allcourse;
+                    page->allcourseUser = allcourseUser;
+                    page->Get_Percentage(true, nullptr);
+                }
                 co_return;
             }
             error = "course progress unreadable: " + error;

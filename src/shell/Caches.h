@@ -7,6 +7,7 @@
 #include "records/Getdata_db.h"
 
 class Result;
+class AllCourses;
 class AllCourses_Cache;
 
 // Home rows: GET "/prod/course?userid=" -> "HomeCourses"; then the catalogue download.
@@ -33,6 +34,7 @@ public:
     List<Getdata_db::AllCourses> allcourse;
     Getdata_db::AllCourseslUser allcourseUser;
     Ref<Result> _result;
+    Ref<::AllCourses> AllCourses;  // the course page's catalogue, when the scene has one
 
     void Start() override;
     void GetCache();

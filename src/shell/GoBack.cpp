@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/Update_ScreenHome.h"
+
 #include "platform/services/Input.h"
 #include "platform/services/Log.h"
 #include "shell/Screen_Controller.h"
@@ -59,7 +61,11 @@ void GoBack::Back_ToScene() {
         BackToPage.pop_back();
         sc->NavigateToPage(top);
     }
-    // The home progress and the doubt lists' layout are refreshed here once those pages exist.
+    // The home cards show the progress made meanwhile; the doubt lists' layout is refreshed
+    // here once those pages exist.
+    Page* home = sc->actives_Pages.Page_Home_Courses;
+    if (home && home->Shown())
+        if (auto* refresher = home->gameObject()->GetComponent<Update_ScreenHome>()) refresher->Reload_Progress_UI();
 }
 
 void GoBack::Back_ToScene_Delay(double delay) { Invoke(&GoBack::Back_ToScene, delay); }

@@ -67,8 +67,7 @@ void PagesAndObjectsToHideByProfiles::Start() {
     }
     if (profileType == "Parent" || Contains(profileType, "Teacher")) Hide(InputField_UserScreen_Sala);
     if (profileType == "Teacher" || primary) Hide(bnt_ActivityTab);
-
-    if (!primary || pageOpened) Invoke(&PagesAndObjectsToHideByProfiles::HideLoadingPage, loadingPageHoldSeconds);
+    // Otherwise the home rows hide the loading page once they are built.
 }
 
 void PagesAndObjectsToHideByProfiles::LoadOnStart() {

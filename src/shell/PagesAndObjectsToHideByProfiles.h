@@ -35,10 +35,6 @@ public:
     List<Getdata_db::School> schools;
     List<Getdata_db::User> children;
 
-    // The home rows hide the loading page 1.5 s after they are built from the saved rows;
-    // this does the same from the shaping, so the first page never stays covered when they
-    // are late or missing.
-    double loadingPageHoldSeconds = 1.5;
     static constexpr double kClassesDelaySeconds = 0.5;
 
     void Start() override;

@@ -118,6 +118,9 @@ struct MainWorld {
 
     MainWorld() {
         app.device().dataPath = data.path().toStdString();
+        // The course page downloads the user's course progress when the scene starts.
+        app.http().OnGet("/prod/course/all/user")
+            .Reply(FakeHttp::Ok(R"({"movieseasonclassuserList":[],"movieseasonclassusernoteList":[]})"));
         app.pictures().Serve("https://escola.test/media/img/avatar-juliana.png", FakeImageDownloader::Picture(QColor(200, 120, 60)));
         app.pictures().Serve("https://escola.test/media/img/avatar-lucas.png", FakeImageDownloader::Picture(QColor(60, 160, 90)));
     }

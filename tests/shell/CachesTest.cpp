@@ -19,8 +19,15 @@ struct CachesInMainScene : ::testing::Test {
         app.prefs().SetString("ProfileType", "Student");
         app.prefs().SetString("UserID", "u-ana");
         app.prefs().SetString("SchoolID_User", "aurora");
+        // The course page downloads the user's progress at start and saves the catalogue it
+        // computed; those are not what these tests look at.
+        app.http().OnGet("/prod/course/all/user")
+            .Reply(FakeHttp::Ok(R"({"movieseasonclassuserList":[],"movieseasonclassusernoteList":[]})"));
         app.LoadScene("Main");
-        app.RunFrames(1);
+        app.RunFrames(3);
+        app.http().ClearRequests();
+        app.saveFile().Delete("AllCourses");
+        app.saveFile().Delete("AllCourseUsrNtV");
     }
     template <class T>
     T& Cache() {
@@ -211,7 +218,9 @@ TEST(AllSchool, ReadsTheCurrentSchoolsTreeFromTheSaveFile) {
     EXPECT_EQ(tree->SchoolID, "aurora-school");
     ASSERT_EQ(tree->allschool.size(), 1u);
     EXPECT_EQ(tree->allschool[0]->levelid, "3Ano");
-    EXPECT_THAT(app.device().SettingsOf("FullScreen"), ElementsAre("FullScreen=false"));
+    // The course page leaves full screen at start as well.
+    EXPECT_THAT(app.device().SettingsOf("FullScreen"),
+                ::testing::AllOf(::testing::Not(::testing::IsEmpty()), ::testing::Each(std::string("FullScreen=false"))));
 
     // A school without a saved tree leaves the one it holds.
     app.prefs().SetString("SchoolID_User", "horizonte");

@@ -1,0 +1,91 @@
+#include "content/AllCourses.h"
+
+#include "content/CourseProgress.h"
+#include "content/Get_HomeCourses.h"
+#include "content/Update_ScreenHome.h"
+#include "platform/json/Json.h"
+#include "platform/runtime/RetryPacer.h"
+#include "platform/services/Device.h"
+#include "platform/services/Log.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/SaveFileRecords.h"
+#include "shell/Caches.h"
+#include "shell/StoredLogin.h"
+
+Getdata_db::AllCourseslUser AllCourses::EmptyUserRecord() {
+    Getdata_db::AllCourseslUser user;
+    user.movieseasonclassuserList = List<Getdata_db::MovieSeasonClassUser>::Empty();
+    user.movieseasonclassusernoteList = List<Getdata_db::Notes_Courses>::Empty();
+    return user;
+}
+
+void AllCourses::Start() {
+    services().device->SetFullScreen(false);
+    Lazy(AllCourse, true);
+    Lazy(get_HomeCourses, true);
+    Load_Start();
+    // The quiz is looked up here, and the course page binds its season and filter dropdowns,
+    // once those parts exist.
+    UserID = services().prefs->GetString("UserID");
+}
+
+void AllCourses::Load_Start() {
+    if (services().saveFile->Exists("AllCourses")) Get_AllCourses_Cache();
+    StartRoutine(Get_AllCourseUser_Video());
+}
+
+void AllCourses::Get_AllCourses_Cache() {
+    SaveFile& save = *services().saveFile;
+    List<Getdata_db::AllCourses> courses;
+    if (LoadList(save, "AllCourses", courses)) allcourse = courses;
+    Get_AllCourseUser_Note_Videos_Cache();
+    if (Get_HomeCourses* home = Lazy(get_HomeCourses, true)) {
+        List<Getdata_db::HomeCourses> rows;
+        if (LoadList(save, "HomeCourses", rows)) home->homeCourses = rows;
+    }
+    Get_Percentage(true, nullptr);
+}
+
+void AllCourses::Get_AllCourseUser_Note_Videos_Cache() {
+    Getdata_db::AllCourseslUser user;
+    if (LoadRecord(*services().saveFile, "AllCourseUsrNtV", user)) allcourseUser = user;
+}
+
+Routine AllCourses::Get_AllCourseUser_Video() {
+    const std::string url =
+        RestUrl(services(), "/prod/course/all/user", {{"userid", services().prefs->GetString("UserID")}});
+    // A failure shows what is held once; the attempts after it only wait for the answer.
+    bool heldShown = false;
+    for (RetryPacer pacer;; co_await pacer.Pause()) {
+        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
+        std::string error = reply.error;
+        if (reply.Ok()) {
+            Getdata_db::AllCourseslUser progress;
+            if (json::Read(reply.text, progress, &error)) {
+                allcourseUser = progress;
+                SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
+                Get_Percentage(true, nullptr);
+                co_return;
+            }
+            error = "course progress unreadable: " + error;
+        }
+        Log(error);
+        if (!heldShown) {
+            heldShown = true;
+            Get_Percentage(true, nullptr);
+        }
+    }
+}
+
+void AllCourses::Get_Percentage(bool reloadUI, Update_ScreenHome* update_ScreenHome) {
+    Log("Atualizando dados de user!");
+    Get_HomeCourses* home = Lazy(get_HomeCourses, true);
+    List<Getdata_db::HomeCourses> noRows;
+    ComputeCourseProgress(allcourse, allcourseUser, home ? home->homeCourses : noRows);
+    if (reloadUI) {
+        if (home) home->Load_Start();
+    } else if (update_ScreenHome) {
+        update_ScreenHome->Invoke(&Update_ScreenHome::Reload_Progress_Courses, 0.1);
+    }
+    SaveList(*services().saveFile, "AllCourses", allcourse);
+}

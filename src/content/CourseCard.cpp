@@ -1,0 +1,71 @@
+#include "content/CourseCard.h"
+
+#include "content/AllCourses.h"
+#include "content/CourseProgress.h"
+#include "shell/GoBack.h"
+#include "shell/Screen_Controller.h"
+#include "ui/Toast.h"
+
+void CourseCard::LookUp() {
+    Lazy(allCourses, true);
+    Lazy(screen_Controller, true);
+    Lazy(toast, true);
+}
+
+void CourseCard::Start() {
+    LookUp();
+    if (imgCourse) defaultImage = imgCourse->Picture();
+}
+
+void CourseCard::OnEnable() {
+    if (!urlCourse.empty()) LoadImages_Courses(urlCourse);
+}
+
+void CourseCard::LoadImages_Courses(std::string url) {
+    if (!cacheImage.user) cacheImage.user = imgCourse;
+    cacheImage.ImageLoader_Cache(*this, std::move(url));
+}
+
+void CourseCard::SetProgress(float share) {
+    if (sliderProgress) sliderProgress->SetValue(share);
+    if (txtProgress) txtProgress->SetText(ProgressText(sliderProgress ? sliderProgress->Value() : share));
+}
+
+void CourseCard::BindButton() {
+    if (!button) return;
+    Ref<CourseCard> self(this);
+    button->SetListener([self] {
+        if (self) self->Infos_Course();
+    });
+}
+
+void CourseCard::Infos_Course() {
+    LookUp();
+    if (comingsoon == "true") {
+        if (toast) toast->ShowToast(kComingSoon, ToastOptions::Timed(1.5));
+        return;
+    }
+    // The course page shows its placeholder and fills itself for CourseID here, once it is built.
+    Screen_Controller* sc = screen_Controller.get();
+    if (!sc) return;
+    if (GoBack* back = Lazy(goBack, true)) {
+        const Actives_Pages& pages = sc->actives_Pages;
+        if (pages.Page_Home_Courses && pages.Page_Home_Courses->Shown())
+            back->BackToPage.push_back(pages.Page_Home_Courses);
+        if (pages.Page_Category_Courses && pages.Page_Category_Courses->Shown())
+            back->BackToPage.push_back(pages.Page_Category_Courses);
+    }
+    sc->NavigateToPage(sc->actives_Pages.Page_Infos_Courses);
+}
+
+void CourseCard::Reload_ProgressSeasons() {
+    AllCourses* catalogue = Lazy(allCourses, true);
+    if (!catalogue) return;
+    for (const auto& course : catalogue->allcourse) {
+        if (!course) continue;
+        for (const auto& season : course->courseseasons)
+            if (season && season->courseid == CourseID) progressValue = course->progressSeason;
+    }
+    if (txtProgress) txtProgress->SetText(ProgressText(progressValue));
+    if (sliderProgress) sliderProgress->SetValue(progressValue);
+}

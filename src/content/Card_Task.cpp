@@ -1,5 +1,6 @@
 #include "content/Card_Task.h"
 
+#include "content/AllCourses.h"
 #include "content/FullScreenMode.h"
 #include "content/Get_Exercises.h"
 #include "content/PlayerVideo.h"
@@ -11,8 +12,8 @@
 #include "ui/RectSize.h"
 
 void Card_Task::Awake() {
-    // The recorded-classes tree and the course catalogue are looked up here once their
-    // components exist.
+    // The recorded-classes tree is looked up here once its page exists.
+    Lazy(allCourses, true);
     Lazy(screen_Controller, true);
     UserID = services().prefs->GetString("UserID");
 }
@@ -100,8 +101,20 @@ void Card_Task::WatchCourse_Video() {
     page->listVideosCourses = List<Getdata_db::CoursesSeasonMovies>::Empty();
     page->currentVideoWatching = 0;
 
-    // The playlists come from the school tree of the recorded-classes page and from the open
-    // course of the catalogue, once those components exist.
+    // A recorded class's playlist comes from the recorded-classes page's school tree
+    // (BuildClassPlaylist) once that page exists.
+    if (isCourses) {
+        AllCourses* catalogue = Lazy(allCourses, true);
+        if (!catalogue) return;
+        // The course page's filter dropdown joins the rule once that page exists; until then
+        // only the videos every filter shows are taken.
+        CoursePlaylist playlist = BuildCoursePlaylist(catalogue->coursesSeasons, std::nullopt, CourseID, SeasonID, MovieID);
+        page->listVideosCourses = playlist.videos;
+        if (playlist.index >= 0) {
+            page->currentVideoInList = playlist.index;
+            page->currentVideoWatching = playlist.index;
+        }
+    }
 }
 
 void Card_Task::OpenExercises() {

@@ -11,6 +11,7 @@
 #include "records/Getdata_db.h"
 #include "ui/CacheImage.h"
 
+class AllCourses;
 class Get_Exercises;
 class GoBack;
 class PlayerVideo;
@@ -58,6 +59,7 @@ public:
     Ref<Object> PanelTask;
     bool watchedCourseMovie = false;
 
+    Ref<AllCourses> allCourses;
     Ref<Screen_Controller> screen_Controller;
     Ref<PlayerVideo> _playerVideo;
     Ref<Get_Exercises> get_Exercises;
@@ -78,8 +80,8 @@ public:
 };
 
 // The playlist a card launches: the videos of the card's season that the course page shows
-// (the selected filter's and those with the filter " "; every one when there is no filter),
-// in list order. The launched video is first.
+// (the selected filter's, and those with the filter " "), in list order, from the launched one
+// on. A launched video missing from the list leaves it empty: it plays alone.
 struct CoursePlaylist {
     List<Getdata_db::CoursesSeasonMovies> videos = List<Getdata_db::CoursesSeasonMovies>::Empty();
     int index = -1;   // the launched video's position in the full list; -1 when it is not there

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "content/AllCourses.h"
 #include "content/FullScreenMode.h"
 #include "content/VideoTime.h"
 #include "platform/json/Json.h"
@@ -13,6 +14,7 @@
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
+#include "platform/services/SaveFileRecords.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
 #include "shell/StoredLogin.h"
@@ -49,9 +51,9 @@ void PlayerVideo::Awake() {
 }
 
 void PlayerVideo::Start() {
-    // The recorded-classes tree and the course catalogue are looked up here once their pages
-    // exist in the scene.
+    // The recorded-classes tree is looked up here once its page exists in the scene.
     Lazy(goBack);
+    Lazy(allCourses, true);
     LoadedOnStart = false;
     if (SpeedTime_Dropdown) SpeedTime_Dropdown->SetCaptionText("1x");
 }
@@ -222,6 +224,25 @@ void PlayerVideo::Post_Video() {
         postCourses.videostatus = videoStatus;
         postCourses.videowatched = timeWatchedVideo;
         postCourses.exercisestatus = " ";
+        if (AllCourses* catalogue = Lazy(allCourses, true)) {
+            Shared<Getdata_db::MovieSeasonClassUser> found;
+            for (const auto& r : catalogue->allcourseUser.movieseasonclassuserList)
+                if (r && r->courseid == CourseID && r->seasonid == SeasonID && r->userid == userid && r->movieid == MovieID) {
+                    found = r;
+                    break;
+                }
+            if (!found) {
+                found = std::make_shared<Getdata_db::MovieSeasonClassUser>();
+                found->courseid = CourseID;
+                found->movieid = MovieID;
+                found->seasonid = SeasonID;
+                found->userid = userid;
+                catalogue->allcourseUser.movieseasonclassuserList.push_back(found);
+            }
+            found->videostatus = videoStatus;
+            found->videowatched = timeWatchedVideo;
+            SaveRecord(*services().saveFile, "AllCourseUsrNtV", catalogue->allcourseUser);
+        }
         StartRoutine(Post_CourseWatched(postCourses));
         Invoke(&PlayerVideo::Reload_Courses_Cache, 1.0);
     }
@@ -240,7 +261,11 @@ void PlayerVideo::Reload_Subject_Cache() {
 }
 
 void PlayerVideo::Reload_Courses_Cache() {
-    // Rebuilds the course page's video cards from the stored progress once that page exists.
+    AllCourses* catalogue = Lazy(allCourses, true);
+    if (!catalogue) return;
+    Getdata_db::AllCourseslUser stored;
+    if (LoadRecord(*services().saveFile, "AllCourseUsrNtV", stored)) catalogue->allcourseUser = std::move(stored);
+    // The course page rebuilds its video cards from this progress once it exists.
 }
 
 float PlayerVideo::Convert_TimeToMS(const std::string& text) {
@@ -323,7 +348,8 @@ void PlayerVideo::CloseVideo() {
     LoadedOnStart = false;
     videoWatchedFull = false;
     endOfVideo = false;
-    // Course and season progress are recomputed here once the catalogue exists.
+    // The home cards show the new course and season progress when the home page shows again.
+    if (AllCourses* catalogue = Lazy(allCourses, true)) catalogue->Get_Percentage(false, nullptr);
     if (Device* device = services().device.get()) {
         AutoRotationFlags flags = device->AutoRotation();
         flags.landscapeLeft = false;

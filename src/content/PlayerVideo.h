@@ -12,6 +12,7 @@
 #include "platform/ui/Slider.h"
 #include "records/Getdata_db.h"
 
+class AllCourses;
 class FullScreenMode;
 class GoBack;
 class Page;
@@ -99,6 +100,7 @@ public:
     QPointer<ui::Label> txtMaxTimeVideo;
     Ref<Object> LoadIcon;
     Ref<GoBack> goBack;
+    Ref<AllCourses> allCourses;
 
     // The streaming player the page plays into (the hosted player wraps it); made from the
     // video service when the page wakes without one.

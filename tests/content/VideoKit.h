@@ -14,6 +14,7 @@
 #include "content/PlayerVideo.h"
 #include "content/VideoViews.h"
 #include "platform/json/Json.h"
+#include "platform/ui/LayoutElement.h"
 #include "records/Getdata_db.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"

@@ -7,6 +7,7 @@
 
 #include "app/SceneKit.h"
 #include "content/HomeViews.h"
+#include "content/VideoViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -255,6 +256,8 @@ void BuildMainScene(Engine& e) {
                        pages.Page_Scheduled_Teacher_Classes, pages.Page_Doubts_Teacher_Classes, pages.Page_Activity,
                        pages.Page_Messages})
         BuildUserHeader(e, *page);
+    BuildVideoPage(e, *pages.Page_Video);
+    BuildExercisesPage(e, *pages.Page_Exercises);
     BuildWarningBallow(e);
     BuildCourseCatalogue(e, *pages.Page_Infos_Courses);
     BuildHomeCourses(e, *pages.Page_Home_Courses);

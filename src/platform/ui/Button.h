@@ -45,6 +45,7 @@ public:
     void SetPicture(const QImage& picture);
     void ClearPicture() { SetPicture(QImage()); }
     bool HasPicture() const { return !picture_.isNull(); }
+    const QImage& Picture() const { return picture_; }
     void SetPreserveAspect(bool keep);
     void SetCornerRadius(qreal radius);
     qreal CornerRadius() const { return radius_; }

@@ -1,0 +1,183 @@
+#include "content/Card_Task.h"
+
+#include "content/AllCourses.h"
+#include "content/FullScreenMode.h"
+#include "content/Get_Exercises.h"
+#include "content/PlayerVideo.h"
+#include "content/VideoTime.h"
+#include "platform/services/Prefs.h"
+#include "shell/GoBack.h"
+#include "shell/Page.h"
+#include "shell/Screen_Controller.h"
+#include "ui/RectSize.h"
+
+void Card_Task::Awake() {
+    // The recorded-classes tree is looked up here once its page exists.
+    Lazy(allCourses, true);
+    Lazy(screen_Controller, true);
+    UserID = services().prefs->GetString("UserID");
+}
+
+void Card_Task::Start() {
+    UpdateSize_Element();
+    Lazy(_playerVideo, true);
+    Lazy(get_Exercises, true);
+    if (checkTaskDone) checkTaskDone->setVisible(watchedCourseMovie);
+    if (bnt_TaskNote) bnt_TaskNote->setVisible(hasTaskNote);
+    if (bnt_Task) {
+        Ref<Card_Task> self(this);
+        bnt_Task->AddListener([self] {
+            if (self) self->OpenExercises();
+        });
+    }
+}
+
+void Card_Task::Update() {
+    if (videoWatchedFull && timeClassSlider && timeClassSlider->Value() != 1.f) timeClassSlider->SetValueWithoutNotify(1.f);
+}
+
+void Card_Task::UpdateSize_Element() {
+    if (QWidget* card = gameObject()->widget()) SetDeclaredHeight(card, static_cast<float>(CardHeight()) * kCanvasScale);
+    if (PanelTask) PanelTask->SetActive(HasTask);
+}
+
+void Card_Task::Convert_TimeToMS(const std::string& time) {
+    const VideoTimeParts parts = SplitVideoTime(time);
+    hours = parts.hours;
+    minutes = parts.minutes;
+    seconds = parts.seconds;
+    totalMilliseconds = parts.Total();
+}
+
+void Card_Task::GetWatchedTime(const Text& watched, const Text& status) {
+    if (watched.empty() || watched == " ") return;
+    Convert_TimeToMS(watched.Str());
+    if (status == "completed") videoWatchedFull = true;
+    watchedTime_MS = totalMilliseconds;
+    // A video whose duration is unknown shows nothing watched rather than a broken slider.
+    valueSliderWatched = durationVideo > 0 ? watchedTime_MS / durationVideo : 0.f;
+    if (timeClassSlider) timeClassSlider->SetValueWithoutNotify(valueSliderWatched);
+}
+
+void Card_Task::WatchCourse_Video() {
+    PlayerVideo* page = Lazy(_playerVideo, true);
+    GoBack* back = Lazy(goBack, true);
+    Screen_Controller* sc = Lazy(screen_Controller, true);
+    if (!page || !sc) return;
+
+    if (back) {
+        if (isCourses && sc->actives_Pages.Page_Infos_Courses) back->BackToPage.push_back(sc->actives_Pages.Page_Infos_Courses);
+        if (isClasses && sc->actives_Pages.Page_Recorded_Classes)
+            back->BackToPage.push_back(sc->actives_Pages.Page_Recorded_Classes);
+    }
+    sc->NavigateToPage(sc->actives_Pages.Page_Video);
+
+    page->isClasses = isClasses;
+    page->isCourses = isCourses;
+    page->ClassID = ClassID;
+    page->SeasonID = SeasonID;
+    page->SubjectID = SubjectID;
+    page->CourseID = CourseID;
+    page->MovieID = MovieID;
+    page->LevelID = LevelID;
+    // The video's notes are shown here once the notes area exists.
+    page->videoWatchedFull = videoWatchedFull;
+
+    if (FullScreenMode* layout = page->fullScreenMode.get()) {
+        layout->FullScreen(false);
+        if (layout->Screen16x9) layout->gameObject()->SetParent(layout->Screen16x9.get());
+        layout->Change_AspectioVideo();
+    }
+    page->startVideoTimeMS = videoWatchedFull ? 0.f : watchedTime_MS;
+    if (page->txtTitleCourseMovie && txtTitle) page->txtTitleCourseMovie->SetText(txtTitle->Text());
+    if (!page->playerVideo) return;
+    page->playerVideo->SetLink(urlCourse);
+    page->Invoke(&PlayerVideo::WaitSliderSeek, 5.0);
+    page->playerVideo->Load(urlCourse);
+    page->playerVideo->LoadAndPlay();
+    page->playerVideo->Play();
+
+    page->listVideosClasses = List<Getdata_db::SchoolLevelSubjectSeasonClasses>::Empty();
+    page->listVideosCourses = List<Getdata_db::CoursesSeasonMovies>::Empty();
+    page->currentVideoWatching = 0;
+
+    // A recorded class's playlist comes from the recorded-classes page's school tree
+    // (BuildClassPlaylist) once that page exists.
+    if (isCourses) {
+        AllCourses* catalogue = Lazy(allCourses, true);
+        if (!catalogue) return;
+        // The course page's filter dropdown joins the rule once that page exists; until then
+        // only the videos every filter shows are taken.
+        CoursePlaylist playlist = BuildCoursePlaylist(catalogue->coursesSeasons, std::nullopt, CourseID, SeasonID, MovieID);
+        page->listVideosCourses = playlist.videos;
+        if (playlist.index >= 0) {
+            page->currentVideoInList = playlist.index;
+            page->currentVideoWatching = playlist.index;
+        }
+    }
+}
+
+void Card_Task::OpenExercises() {
+    Get_Exercises* quiz = Lazy(get_Exercises, true);
+    if (!quiz) return;
+    quiz->exercises = exercises;
+    if (quiz->title_Season && txtTitle) quiz->title_Season->SetText(txtTitle->Text());
+    GoBack* back = Lazy(goBack, true);
+    Screen_Controller* sc = Lazy(screen_Controller, true);
+    if (back && sc) {
+        Page* from = isClasses ? sc->actives_Pages.Page_Recorded_Classes : sc->actives_Pages.Page_Infos_Courses;
+        if (from) back->BackToPage.push_back(from);
+    }
+    quiz->Exercises_ShowScreen(isClasses);
+}
+
+// ---- Playlists -----------------------------------------------------------------------------
+
+namespace {
+template <class Playlist, class Id>
+void FromLaunched(Playlist& playlist, const Id& idOf, const std::string& launched) {
+    auto& items = playlist.videos.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (idOf(*items[i]) == launched) {
+            playlist.index = static_cast<int>(i);
+            items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+    // A video missing from its own list plays alone.
+    items.clear();
+}
+}  // namespace
+
+CoursePlaylist BuildCoursePlaylist(const List<Getdata_db::CoursesSeasons>& seasons,
+                                   const std::optional<std::string>& selectedFilter, const std::string& courseid,
+                                   const std::string& seasonid, const std::string& movieid) {
+    CoursePlaylist out;
+    for (const auto& season : seasons) {
+        if (!season) continue;
+        for (const auto& video : season->courseseasonmovies) {
+            if (!video) continue;
+            const bool shown = (selectedFilter && video->filter == *selectedFilter) || video->filter == " ";
+            if (shown && video->courseid == courseid && video->seasonid == seasonid) out.videos.push_back(video);
+        }
+    }
+    FromLaunched(out, [](const Getdata_db::CoursesSeasonMovies& v) { return v.movieid.Str(); }, movieid);
+    return out;
+}
+
+ClassPlaylist BuildClassPlaylist(const List<Getdata_db::SchoolLevelSubjects>& subjects, const std::string& seasonid,
+                                 const std::string& subjectid, const std::string& levelid,
+                                 const std::string& classid) {
+    ClassPlaylist out;
+    for (const auto& subject : subjects) {
+        if (!subject) continue;
+        for (const auto& season : subject->schoollevelsubjectseasons) {
+            if (!season) continue;
+            for (const auto& c : season->schoollevelsubjectseasonclasses)
+                if (c && c->seasonid == seasonid && c->subjectid == subjectid && c->levelid == levelid)
+                    out.videos.push_back(c);
+        }
+    }
+    FromLaunched(out, [](const Getdata_db::SchoolLevelSubjectSeasonClasses& c) { return c.classid.Str(); }, classid);
+    return out;
+}

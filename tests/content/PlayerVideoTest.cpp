@@ -1,0 +1,380 @@
+// The video page on the fake player and virtual time: resume, the 95 % rule, the posts on close
+// with their bodies, the playlist advance, the close when the page is hidden.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "VideoKit.h"
+#include "content/VideoTime.h"
+#include "support/CapturingLog.h"
+
+using namespace videotest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+int Count(const std::vector<int64_t>& seeks, int64_t value) {
+    return static_cast<int>(std::count(seeks.begin(), seeks.end(), value));
+}
+
+TEST(PlayerVideo, ResumesAtTheStoredPositionOncePerOpeningOverridingAnEarlierDrag) {
+    VideoWorld w;
+    w.app.video().Defaults().openDelay = 1.0;   // the user drags while it loads
+    w.CourseCard("m1", "00:30").WatchCourse_Video();
+    w.app.Advance(0.3);
+    w.DragSeekTo(0.1f);
+    w.app.Advance(1.5);
+    FakeStreamingPlayer& p = w.player();
+    ASSERT_TRUE(p.IsPlaying());
+    EXPECT_EQ(Count(p.seeks, 30000), 1);
+    EXPECT_EQ(p.seeks.back(), 30000) << "the resume seek comes after the drag";
+    EXPECT_GE(p.PositionMs(), 30000);
+
+    // Paused and played again in the same opening: no second resume.
+    w.page().TogglePlayPauseVideo(0);
+    w.app.Advance(0.2);
+    w.page().TogglePlayPauseVideo(0);
+    w.app.Advance(1.0);
+    EXPECT_EQ(Count(p.seeks, 30000), 1);
+
+    // A new opening resumes again.
+    w.Leave();
+    w.app.Advance(0.1);
+    w.CourseCard("m1", "00:30").WatchCourse_Video();
+    w.app.Advance(1.5);
+    EXPECT_EQ(Count(p.seeks, 30000), 2);
+}
+
+TEST(PlayerVideo, FirstFrameStartsPlaybackAndHidesTheButtons) {
+    VideoWorld w;
+    w.layout().Buttons_Video->SetActive(true);
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(0.1);
+    EXPECT_TRUE(w.page().Playing);
+    EXPECT_TRUE(w.page().LoadedOnStart);
+    EXPECT_TRUE(w.player().IsPlaying());
+    EXPECT_FALSE(w.layout().Buttons_Video->activeSelf());
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Video"));
+}
+
+// When the seek slider reaches 95 % (before or after the 5 s arm), against the stored position.
+struct NinetyFiveCase {
+    const char* name;
+    double dragAt;          // seconds after the launch
+    bool pauseFirst;        // the user pauses before the drag
+    std::string stored;     // the stored position
+    std::string status;     // the stored status
+    int posts;              // "completed" posts in the whole opening, close included
+    double postedBy;        // seconds after the launch by which it has posted
+};
+
+class NinetyFive : public ::testing::TestWithParam<NinetyFiveCase> {};
+
+TEST_P(NinetyFive, PostsCompletedOnceUnderTheRules) {
+    const NinetyFiveCase& c = GetParam();
+    VideoWorld w(600000);
+    CapturingLog log;
+    w.CourseCard("m1", c.stored, c.status).WatchCourse_Video();
+    w.app.Advance(c.dragAt);
+    if (c.pauseFirst) w.page().TogglePlayPauseVideo(0);
+    w.DragSeekTo(0.96f);
+    w.app.Advance(0.05);
+    if (c.dragAt < 5) {
+        EXPECT_THAT(w.CoursePosts(), IsEmpty()) << "nothing before the arm";
+    }
+    w.app.Advance(c.postedBy - c.dragAt);
+    const auto posts = w.CoursePosts();
+    ASSERT_EQ(static_cast<int>(posts.size()), c.posts) << log.Joined();
+    if (c.posts > 0) {
+        EXPECT_EQ(Progress(posts[0].body).videostatus, "completed");
+        EXPECT_TRUE(w.page().videoWatchedFull);
+    }
+    w.Leave();
+    w.app.Advance(0.1);
+    EXPECT_EQ(static_cast<int>(w.CoursePosts().size()), c.posts) << "the close posts nothing more";
+    if (c.posts == 0) {
+        EXPECT_TRUE(log.Contains(PlayerVideo::kNotPastStored));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NinetyFive,
+    ::testing::Values(NinetyFiveCase{"BeforeTheArm", 1.0, false, " ", " ", 1, 5.2},
+                      NinetyFiveCase{"AfterTheArm", 6.0, false, " ", " ", 1, 6.2},
+                      // Resumed at 9:50 and dragged back to 9:36 while paused.
+                      NinetyFiveCase{"NotPastTheStoredPosition", 1.0, true, "09:50", " ", 0, 5.5},
+                      NinetyFiveCase{"AlreadyComplete", 6.0, false, "02:00", "completed", 0, 6.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerVideo, BeforeTheArmThePostWaitsForTheFirstFrameAfterIt) {
+    VideoWorld w(600000);
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(1.0);
+    w.DragSeekTo(0.96f);
+    w.app.Advance(3.9);   // 4.9 s after the launch
+    EXPECT_THAT(w.CoursePosts(), IsEmpty());
+    EXPECT_FALSE(w.page().canStartSeek);
+    w.app.Advance(0.2);
+    EXPECT_TRUE(w.page().canStartSeek);
+    EXPECT_EQ(w.CoursePosts().size(), 1u);
+}
+
+TEST(PlayerVideo, ACompletedVideoPlaysFromItsStartNeverPostsAndIsAtItsEndAtOnce) {
+    VideoWorld w;
+    w.CourseCard("m1", "00:40", "completed").WatchCourse_Video();
+    EXPECT_EQ(w.page().startVideoTimeMS, 0.f);
+    EXPECT_TRUE(w.page().videoWatchedFull);
+    w.app.Advance(0.1);
+    EXPECT_TRUE(w.page().endOfVideo);
+    w.app.Advance(8);
+    EXPECT_THAT(w.player().seeks, IsEmpty());
+    w.Leave();
+    w.app.Advance(0.1);
+    EXPECT_THAT(w.CoursePosts(), IsEmpty());
+}
+
+TEST(PlayerVideo, CloseAfterTheStoredPositionPostsWatchingWithTheCourseBody) {
+    VideoWorld w;
+    w.CourseCard("m1", "00:10").WatchCourse_Video();
+    w.app.Advance(12.0);   // resumed at 10 s, now near 22 s
+    w.page().TogglePlayPauseVideo(0);   // paused at a known position
+    const int64_t at = w.player().PositionMs();
+    w.app.Advance(0.1);
+    w.Leave();
+    w.app.Advance(0.1);
+    const auto posts = w.CoursePosts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body, R"({"courseid":"c1","seasonid":"s1","movieid":"m1","userid":"u-1","videostatus":"watching",)"
+                             R"("videowatched":")" + VideoTimeText(static_cast<double>(at)) +
+                                 R"(","exercisestatus":" "})");
+    EXPECT_EQ(posts[0].Header("Content-Type"), "application/json");
+    EXPECT_EQ(posts[0].Header("Accept"), "application/json");
+}
+
+TEST(PlayerVideo, CloseBeforeTheStoredPositionPostsNothingAndSaysSo) {
+    VideoWorld w;
+    CapturingLog log;
+    w.app.video().Defaults().openDelay = 1.0;
+    w.CourseCard("m1", "00:30").WatchCourse_Video();
+    w.app.Advance(0.5);   // still loading: no resume, the position is 0
+    w.Leave();
+    w.app.Advance(0.1);
+    EXPECT_THAT(w.CoursePosts(), IsEmpty());
+    EXPECT_TRUE(log.Contains("Video ja foi assistido mais do que o momento atual, nao foi salvo o tempo atual"));
+}
+
+TEST(PlayerVideo, ClassPostCarriesTheSchoolFieldsAndTheCustomLevel) {
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "custom level" : "level");
+        VideoWorld w;
+        if (custom) w.app.prefs().SetString("Custom_LevelID", "5Ano");
+        w.ClassCard("a7").WatchCourse_Video();
+        w.app.Advance(3.0);
+        w.page().TogglePlayPauseVideo(0);
+        const std::string at = VideoTimeText(static_cast<double>(w.player().PositionMs()));
+        w.Leave();
+        w.app.Advance(0.1);
+        const auto posts = w.ClassPosts();
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].body, std::string(R"({"classid":"a7","seasonid":"s1","levelid":")") +
+                                     (custom ? "5Ano" : "1EM") +
+                                     R"(","subjectid":"mat","schoolid":"aurora","userid":"u-1",)"
+                                     R"("videostatus":"watching","videowatched":")" + at +
+                                     R"(","exercisestatus":" "})");
+        EXPECT_THAT(w.CoursePosts(), IsEmpty());
+    }
+}
+
+TEST(PlayerVideo, ARetrySendsItsOwnBodyEvenAfterAnotherVideoPosted) {
+    VideoWorld w;
+    w.app.http().OnPost(PlayerVideo::kCoursesPath)
+        .When([](const FakeHttp::Request& r) { return r.body.find("\"m1\"") != std::string::npos; })
+        .Reply(FakeHttp::Fail())
+        .Reply(FakeHttp::Fail())
+        .Reply(FakeHttp::Fail())
+        .Reply(FakeHttp::Fail())
+        .Reply(FakeHttp::Ok("{}"));
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(2.0);
+    w.Leave();
+    w.app.Advance(0.1);
+    w.sc().NavigateToPage(w.pages().Page_Infos_Courses);
+    w.CourseCard("m2").WatchCourse_Video();
+    w.app.Advance(3.0);
+    w.Leave();
+    w.app.Advance(40);   // past any pause of the retry
+    const auto posts = w.CoursePosts();
+    ASSERT_GE(posts.size(), 6u);
+    const std::string firstBody = posts[0].body;
+    bool m2Seen = false, m1AfterM2 = false;
+    for (const auto& r : posts) {
+        const auto p = Progress(r.body);
+        if (p.movieid == "m1") {
+            EXPECT_EQ(r.body, firstBody) << "every attempt sends the body of its own video";
+            m1AfterM2 |= m2Seen;
+        } else {
+            EXPECT_EQ(p.movieid, "m2");
+            m2Seen = true;
+        }
+    }
+    EXPECT_TRUE(m2Seen);
+    EXPECT_TRUE(m1AfterM2) << "the retries of the first post went on past the second video's post";
+}
+
+TEST(PlayerVideo, APausedSeekIsWhatTheCloseSends) {
+    VideoWorld w;
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(2.0);
+    w.page().TogglePlayPauseVideo(0);
+    w.DragSeekTo(0.5f);
+    w.app.Advance(0.2);
+    EXPECT_EQ(w.page().timeWatchedVideo, "00:00:30");
+    w.Leave();
+    w.app.Advance(0.1);
+    ASSERT_EQ(w.CoursePosts().size(), 1u);
+    EXPECT_EQ(Progress(w.CoursePosts()[0].body).videowatched, "00:00:30");
+}
+
+TEST(PlayerVideo, TheOwnSliderWritesNeverSeek) {
+    VideoWorld w;
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(4.0);
+    EXPECT_THAT(w.player().seeks, IsEmpty());
+    EXPECT_GT(w.page().sliderSeek->Value(), 0.05f);
+}
+
+TEST(PlayerVideo, AZeroDurationShowsNothingWatchedInsteadOfNaN) {
+    VideoWorld w(0);
+    w.CourseCard("m1", "00:10").WatchCourse_Video();
+    w.app.Advance(1.0);
+    EXPECT_EQ(w.page().d, 0.f);
+    EXPECT_FALSE(std::isnan(w.page().sliderSeek->Value()));
+    EXPECT_THAT(w.player().seeks, IsEmpty()) << "no resume seek into an unknown length";
+}
+
+TEST(PlayerVideo, HidingThePageClosesTheVideoAndPutsTheScreenBack) {
+    VideoWorld w;
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(6.0);
+    w.page().SpeedTime_Dropdown->SetValue(2);   // "2x"
+    EXPECT_EQ(w.device().Orientation(), ScreenOrientation::AutoRotation);
+    w.back().Back_ToScene();   // the card pushed the course page
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Infos_Courses"));
+    w.app.Advance(0.05);
+    PlayerVideo& p = w.page();
+    EXPECT_FALSE(w.player().HasVideoOpen());
+    EXPECT_FALSE(p.Playing);
+    EXPECT_FALSE(p.canStartSeek);
+    EXPECT_FALSE(p.LoadedOnStart);
+    EXPECT_FALSE(p.VideoLoaded);
+    EXPECT_EQ(p.MovieID, "");
+    EXPECT_EQ(p.CourseID, "");
+    EXPECT_EQ(p.SpeedTime_Dropdown->CaptionText(), "1x");
+    EXPECT_EQ(p.SpeedTime_Dropdown->Value(), p.SpeedTime_Dropdown->OptionCount() - 1);
+    EXPECT_EQ(w.player().PlaybackRate(), 1.0);
+    EXPECT_EQ(p._audioVolumeSlider->Value(), 0.5f);
+    EXPECT_EQ(w.device().Orientation(), ScreenOrientation::Portrait);
+    EXPECT_FALSE(w.device().FullScreen());
+    EXPECT_FALSE(w.device().AutoRotation().landscapeLeft);
+    EXPECT_EQ(w.CoursePosts().size(), 1u);
+}
+
+// A playlist of three course videos, each 8 s long.
+struct PlaylistWorld : VideoWorld {
+    PlaylistWorld() : VideoWorld(8000) {
+        Card_Task& card = CourseCard("m1");
+        card.WatchCourse_Video();
+        // The playlist the course page's card builds from the season.
+        page().listVideosCourses = {Movie("c1", "s1", "m1"), Movie("c1", "s1", "m2", " ", "00:07"),
+                                    Movie("c1", "s1", "m3")};
+    }
+};
+
+TEST(PlayerVideo, AdvancesThroughThePlaylistAndStepsBackAfterTheLast) {
+    PlaylistWorld w;
+    auto first = w.page().listVideosCourses[0];
+    auto second = w.page().listVideosCourses[1];
+    w.app.Advance(8.3);
+    PlayerVideo& p = w.page();
+    EXPECT_EQ(first->movieseasonclassuser->videostatus, "completed");
+    EXPECT_EQ(p.MovieID, "m2");
+    EXPECT_EQ(p.currentVideoWatching, 1);
+    EXPECT_EQ(p.txtTitleCourseMovie->Text(), "2. Vídeo m2");
+    EXPECT_EQ(p.startVideoTimeMS, 7000.f);
+    EXPECT_EQ(w.player().Link(), "https://videos.escola.test/c1-s1-m2.mp4");
+    EXPECT_LT(w.player().PositionMs(), 1000) << "an advanced video starts at its beginning";
+    ASSERT_EQ(w.CoursePosts().size(), 1u);
+    EXPECT_EQ(Progress(w.CoursePosts()[0].body).movieid, "m1");
+
+    w.app.Advance(8.2);   // the second: 95 % at 7.6 s is past its stored 7 s
+    EXPECT_EQ(p.MovieID, "m3");
+    EXPECT_EQ(second->movieseasonclassuser->videostatus, "completed");
+    ASSERT_EQ(w.CoursePosts().size(), 2u);
+    EXPECT_EQ(Progress(w.CoursePosts()[1].body).movieid, "m2");
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Video"));
+
+    w.app.Advance(8.2);   // the last one ends: one back step to the course page
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Infos_Courses"));
+    EXPECT_THAT(w.back().BackToPage, IsEmpty());
+    ASSERT_EQ(w.CoursePosts().size(), 3u);
+    EXPECT_EQ(Progress(w.CoursePosts()[2].body).movieid, "m3");
+    EXPECT_FALSE(w.player().HasVideoOpen());
+    EXPECT_FALSE(p.LoadedOnStart);
+    EXPECT_FALSE(p.VideoLoaded);
+    EXPECT_FALSE(p.videoWatchedFull);
+    EXPECT_EQ(w.device().Orientation(), ScreenOrientation::Portrait);
+
+    // The next launch resumes and posts again.
+    w.CourseCard("m5", "00:03").WatchCourse_Video();
+    w.app.Advance(2.0);
+    EXPECT_TRUE(w.page().Playing);
+    EXPECT_EQ(Count(w.player().seeks, 3000), 1);
+    w.Leave();
+    w.app.Advance(0.1);
+    ASSERT_EQ(w.CoursePosts().size(), 4u);
+    EXPECT_EQ(Progress(w.CoursePosts()[3].body).movieid, "m5");
+}
+
+TEST(PlayerVideo, ASingleVideoThatEndsClosesWithoutABackStepWhenItHasNoKind) {
+    VideoWorld w(3000);
+    w.sc().NavigateToPage(w.pages().Page_Video);
+    PlayerVideo& p = w.page();
+    p.playerVideo->SetLink(kUrl);
+    p.Invoke(&PlayerVideo::WaitSliderSeek, 5.0);
+    p.playerVideo->Load(kUrl);
+    p.playerVideo->Play();
+    w.app.Advance(3.5);
+    EXPECT_FALSE(w.player().HasVideoOpen());
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Video")) << "it stays on the loading icon";
+    EXPECT_TRUE(p.LoadIcon->activeSelf());
+    EXPECT_THAT(w.CoursePosts(), IsEmpty());
+    EXPECT_THAT(w.ClassPosts(), IsEmpty());
+}
+
+TEST(PlayerVideo, ConvertsStoredTimes) {
+    struct Case {
+        const char* text;
+        float ms;
+    };
+    VideoWorld w;
+    PlayerVideo& p = w.page();
+    p.Convert_TimeToMS("01:02:05");
+    for (const Case& c : {Case{"01:02:05", 3725000}, Case{"02:05", 125000}, Case{" ", 0}, Case{"", 0},
+                          Case{"x:1", 1000}, Case{"1:2:3:4", 0}, Case{"3000", 0}, Case{"00:07.5", 7500}}) {
+        EXPECT_EQ(p.Convert_TimeToMS(c.text), c.ms) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(p.Convert_TimeToMS(" "), 0.f);
+    EXPECT_EQ(p.h + p.m + p.s, 0.f) << "a blank clears what an earlier conversion left";
+}
+
+TEST(PlayerVideo, TimeTextsShowPositionAndDuration) {
+    VideoWorld w(3725000);
+    w.CourseCard("m1", "01:00:00").WatchCourse_Video();
+    w.app.Advance(2.5);
+    EXPECT_EQ(w.page().txtMaxTimeVideo->Text(), "01:00:02 / 01:02:05");
+    EXPECT_EQ(w.page().timeWatchedVideo, "01:00:02");
+}
+
+}  // namespace

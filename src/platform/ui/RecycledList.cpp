@@ -119,7 +119,10 @@ void RecycledListBase::Awake() {
 
 void RecycledListBase::Start() {}
 
-void RecycledListBase::LateUpdate() { Layout(); }
+void RecycledListBase::LateUpdate() {
+    Layout();
+    StepSmoothScroll();
+}
 
 void RecycledListBase::OnDestroy() {
     if (scroll_ && scrollListener_) scroll_->onValueChanged.RemoveListener(scrollListener_);
@@ -153,6 +156,75 @@ void RecycledListBase::InsertItems(int index, int count, bool contentEndEdgeStat
         s.holder->ItemIndex += count;
         s.stale = true;
     }
+}
+
+void RecycledListBase::RemoveItems(int index, int count, bool contentEndEdgeStationary) {
+    if (index < 0 || index >= count_) return;
+    count = std::min(count, count_ - index);
+    if (count <= 0) return;
+    StopRowAnimations();
+    if (contentEndEdgeStationary && scroll_)
+        pendingEndDistance_ = std::max(0LL, ContentSize() - scroll_->ViewportHeight() - ScrollOffset());
+    count_ -= count;
+    std::map<int, int> shifted;
+    for (const auto& [at, delta] : sizeDelta_) {
+        if (at < index) shifted[at] = delta;
+        else if (at >= index + count) shifted[at - count] = delta;
+    }
+    sizeDelta_ = std::move(shifted);
+    sumsDirty_ = true;
+    // Rows of removed positions go back to the pool; the ones after them move up (and are
+    // numbered anew).
+    for (size_t s = visible_.size(); s-- > 0;) {
+        ItemViewsHolder* h = visible_[s].holder;
+        if (h->ItemIndex < index) continue;
+        if (h->ItemIndex < index + count) {
+            Recycle(s);
+            continue;
+        }
+        h->ItemIndex -= count;
+        visible_[s].stale = true;
+    }
+    if (scrollAnim_.running && scrollAnim_.index >= count_) scrollAnim_.running = false;
+}
+
+long long RecycledListBase::ScrollOffsetFor(int index, float normalizedOffsetFromViewportStart,
+                                            float normalizedPositionOfItemPivotToUse) const {
+    if (!scroll_ || count_ == 0) return 0;
+    index = std::clamp(index, 0, count_ - 1);
+    const double at = double(ItemOffset(index)) + normalizedPositionOfItemPivotToUse * ItemSize(index) -
+                      normalizedOffsetFromViewportStart * scroll_->ViewportHeight();
+    const long long most = std::max(0LL, ContentSize() - scroll_->ViewportHeight());
+    return std::clamp<long long>(std::llround(at), 0, most);
+}
+
+bool RecycledListBase::SmoothScrollTo(int index, float duration, float normalizedOffsetFromViewportStart,
+                                      float normalizedPositionOfItemPivotToUse, bool overrideCurrentScrollingAnimation) {
+    if (!scroll_ || index < 0 || index >= count_) return false;
+    if (scrollAnim_.running && !overrideCurrentScrollingAnimation) return false;
+    scrollAnim_ = ScrollAnimation{.running = true,
+                                  .index = index,
+                                  .start = engine().time(),
+                                  .duration = duration,
+                                  .offset = normalizedOffsetFromViewportStart,
+                                  .pivot = normalizedPositionOfItemPivotToUse,
+                                  .from = ScrollOffset()};
+    if (duration <= 0) StepSmoothScroll();
+    return true;
+}
+
+void RecycledListBase::StepSmoothScroll() {
+    if (!scrollAnim_.running || !scroll_) return;
+    const double t = scrollAnim_.duration <= 0
+                         ? 1.0
+                         : std::clamp((engine().time() - scrollAnim_.start) / double(scrollAnim_.duration), 0.0, 1.0);
+    const double eased = t * t * (3 - 2 * t);
+    // The target is measured again each step: rows bound on the way may change their height.
+    const long long target = ScrollOffsetFor(scrollAnim_.index, scrollAnim_.offset, scrollAnim_.pivot);
+    ApplyContentSize();
+    SetScrollOffset(std::llround(double(scrollAnim_.from) + double(target - scrollAnim_.from) * eased));
+    if (t >= 1.0) scrollAnim_.running = false;
+    Layout();
 }
 
 void RecycledListBase::Refresh() {

@@ -110,8 +110,25 @@ public:
     void ResetItems(int count, bool contentEndEdgeStationary = false);
     // `count` rows are inserted before position `index`; rows from there on are bound again.
     void InsertItems(int index, int count, bool contentEndEdgeStationary = false);
+    // `count` rows from position `index` on are removed; rows after them show other positions
+    // now and are bound again. With `contentEndEdgeStationary` the distance to the end is kept.
+    void RemoveItems(int index, int count, bool contentEndEdgeStationary = false);
     // Binds every row on screen again.
     void Refresh();
+
+    // Scrolls over `duration` seconds of engine time until row `index` stands with the point at
+    // `normalizedPositionOfItemPivotToUse` of its height (0 top, 1 bottom) at
+    // `normalizedOffsetFromViewportStart` of the viewport's height, as far as the content lets
+    // it. A running scroll is kept (false is returned) unless `overrideCurrentScrollingAnimation`;
+    // a position outside the list is refused (false) too.
+    bool SmoothScrollTo(int index, float duration, float normalizedOffsetFromViewportStart = 0,
+                        float normalizedPositionOfItemPivotToUse = 0, bool overrideCurrentScrollingAnimation = false);
+    bool IsSmoothScrolling() const { return scrollAnim_.running; }
+    void CancelSmoothScroll() { scrollAnim_.running = false; }
+    // The scroll offset that puts row `index` where SmoothScrollTo would, clamped to the range.
+    long long ScrollOffsetFor(int index, float normalizedOffsetFromViewportStart, float normalizedPositionOfItemPivotToUse) const;
+    // Pixels the content is scrolled from its top.
+    int CurrentScrollOffset() const { return ScrollOffset(); }
     // Does the pending work now instead of at the frame's end.
     void UpdateNow();
 
@@ -150,6 +167,7 @@ private:
 
     void Layout();
     void LayoutPass();
+    void StepSmoothScroll();
     void Park(ItemViewsHolder* holder);
     void Recycle(size_t slot);
     ItemViewsHolder* Acquire(int index);
@@ -178,6 +196,13 @@ private:
     bool laying_ = false;
     bool again_ = false;
     long long pendingEndDistance_ = -1;
+    struct ScrollAnimation {
+        bool running = false;
+        int index = 0;
+        double start = 0;
+        float duration = 0, offset = 0, pivot = 0;
+        long long from = 0;
+    } scrollAnim_;
     Stats stats_;
 };
 

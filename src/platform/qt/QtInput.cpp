@@ -18,6 +18,12 @@ bool MapKey(int qtKey, Key& out) {
         case Qt::Key_Right: out = Key::Right; return true;
         case Qt::Key_Up: out = Key::Up; return true;
         case Qt::Key_Down: out = Key::Down; return true;
+        case Qt::Key_C: out = Key::C; return true;
+        case Qt::Key_I: out = Key::I; return true;
+        case Qt::Key_O: out = Key::O; return true;
+        case Qt::Key_P: out = Key::P; return true;
+        case Qt::Key_L: out = Key::L; return true;
+        case Qt::Key_R: out = Key::R; return true;
         default: return false;
     }
 }

@@ -14,3 +14,8 @@ const char* ScreenOrientationName(ScreenOrientation orientation) {
 bool IsLandscape(ScreenOrientation orientation) {
     return orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
 }
+
+void Device::SetWindowFlags(int flags, int mask) {
+    windowFlags_ = (windowFlags_ & ~mask) | (flags & mask);
+    if (mask & (kFlagFullScreen | kFlagForceNotFullScreen)) SetStatusBarShown((windowFlags_ & kFlagFullScreen) == 0);
+}

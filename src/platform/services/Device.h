@@ -44,6 +44,17 @@ public:
     virtual int TargetFrameRate() const = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
 
+    // Android's window flags: 1024 hides the status bar (full screen), 2048 forces a layout that
+    // is not full screen. SetWindowFlags sets the bits of `flags` that lie in `mask` and clears
+    // the other bits of `mask`; the status bar shows unless 1024 is set.
+    static constexpr int kFlagFullScreen = 1024;
+    static constexpr int kFlagForceNotFullScreen = 2048;
+    int WindowFlags() const { return windowFlags_; }
+    void SetWindowFlags(int flags, int mask);
+
     bool IsAndroid() const { return PlatformName() == "Android"; }
     bool IsIPhone() const { return PlatformName() == "IPhonePlayer"; }
+
+private:
+    int windowFlags_ = 0;
 };

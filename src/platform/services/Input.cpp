@@ -41,3 +41,15 @@ void Input::OnFrame(const FrameTime&) {
         pendingMouseDown_[b] = pendingMouseUp_[b] = false;
     }
 }
+
+std::vector<Input::Touch> Input::PointerTouches() const {
+    if (!touches_.empty()) return touches_;
+    Touch t;
+    t.fingerId = 0;
+    t.position = mouse_;
+    if (mouseDown_[0]) t.phase = Touch::Phase::Began;
+    else if (mouseUp_[0]) t.phase = Touch::Phase::Ended;
+    else if (mouseHeld_[0]) t.phase = Touch::Phase::Moved;
+    else return {};
+    return {t};
+}

@@ -5,7 +5,8 @@
 
 #include "platform/services/Ticker.h"
 
-enum class Key { Escape, Back, Enter, Space, Tab, Backspace, Left, Right, Up, Down, Count };
+// Letter keys are those the developer scene binds.
+enum class Key { Escape, Back, Enter, Space, Tab, Backspace, Left, Right, Up, Down, C, I, O, P, L, R, Count };
 
 // Keys, pointer and touches as the app polls them once a frame. Events that arrive between
 // frames are latched at the start of the next frame: a key pressed then is "down" for exactly
@@ -33,6 +34,17 @@ public:
     void SetHasOnScreenKeyboard(bool on) { onScreenKeyboard_ = on; }
     std::array<double, 3> GyroRotationRate() const { return gyro_; }
     void SetGyroRotationRate(std::array<double, 3> rate) { gyro_ = rate; }
+    // The gyroscope switch: it turns on only on a device that has one (a desktop has none).
+    bool GyroAvailable() const { return gyroAvailable_; }
+    void SetGyroAvailable(bool available) {
+        gyroAvailable_ = available;
+        if (!available) gyroEnabled_ = false;
+    }
+    bool GyroEnabled() const { return gyroEnabled_; }
+    void SetGyroEnabled(bool on) { gyroEnabled_ = on && gyroAvailable_; }
+    // The touches, or, when there are none, the left mouse button as finger 0 (Began in the
+    // frame it goes down, Ended in the frame it goes up, Moved while held).
+    std::vector<Touch> PointerTouches() const;
 
     // Feeding: the desktop's event filter, or a test.
     void PressKey(Key k);
@@ -57,4 +69,6 @@ private:
     std::vector<Touch> touches_;
     bool onScreenKeyboard_ = false;
     std::array<double, 3> gyro_{};
+    bool gyroAvailable_ = false;
+    bool gyroEnabled_ = false;
 };

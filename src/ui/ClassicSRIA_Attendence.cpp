@@ -1,0 +1,72 @@
+#include "ui/ClassicSRIA_Attendence.h"
+
+#include <algorithm>
+
+void RollCallClassesAdapter::Start() {
+    ExpandableListAdapter::Start();
+    FindListSource<TeacherDoubtListSource>(*this, professorArea);
+    FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+}
+
+void RollCallClassesAdapter::RebuildFrom(const ClassCalendarList* RollCallListSource::Lists::*list, int listCount) {
+    Data.clear();
+    RollCallListSource* source = FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    const ClassCalendarList* entries = source ? source->RollCallLists().*list : nullptr;
+    const int count = CheckedCount(listCount, entries ? entries->size() : 0);
+    Data.reserve(size_t(count));
+    const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid blank;
+    for (int i = 0; i < count; ++i) {
+        const auto& entry = (*entries)[size_t(i)];
+        Data.push_back(AttendenceCards::From(entry ? *entry : blank, i, i == count - 1));
+    }
+    ResetToData();
+}
+
+void ClassicSRIA_Attendence_Historics_SeeAll::ChangeModelsAndReset(int listCount) {
+    const int count = CheckedCount(listCount, Data.size());
+    Data.resize(size_t(count));
+    ResetToData();
+}
+
+void RollCallStudentsAdapter::Start() {
+    ExpandableListAdapter::Start();
+    FindListSource<TeacherDoubtListSource>(*this, professorArea);
+    if (ReadsRollCall()) FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+}
+
+void ClassicSRIA_Attendence_ToggleStudents::ChangeModelsAndReset(std::string studentUserID, std::string studentFullname,
+                                                                 bool ispresent, bool isonlineattendance, bool isLast) {
+    AttendenceToggle::ExpandableAttendenceToggle model;
+    model.studentUserID = std::move(studentUserID);
+    model.studentfullname = std::move(studentFullname);
+    model.ispresent = ispresent;
+    model.isonlineattendence = isonlineattendance;
+    model.isLast = isLast;
+    Data.push_back(std::move(model));
+    ResetToData();
+}
+
+void ClassicSRIA_Attendence_ToggleToken::ChangeModelsAndReset(int listCount) {
+    Data.clear();
+    RollCallListSource* source = FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    const RollCallListSource::Lists lists = source ? source->RollCallLists() : RollCallListSource::Lists{};
+    const auto* answer = lists.userAttendanceLists;
+    const List<Text>* online = lists.useridPresentOnlineList;
+    const size_t entries = answer ? answer->userattendanceList.size() : 0;
+    Data.reserve(std::min(size_t(std::max(listCount, 0)), entries));
+    if (answer && online) {
+        for (const auto& entry : answer->userattendanceList) {
+            if (!entry || !entry->studentInfo) continue;
+            const Text& id = entry->studentInfo->userid;
+            if (std::find(online->begin(), online->end(), id) == online->end()) continue;
+            AttendenceToggle::ExpandableAttendenceToggle model;
+            model.studentUserID = id.Str();
+            model.studentfullname = entry->studentInfo->fullname.Str();
+            model.ispresent = entry->ispresent == "true";
+            model.isonlineattendence = entry->isonlineattendance == "true";
+            Data.push_back(std::move(model));
+        }
+    }
+    if (!Data.empty()) Data.back().isLast = true;
+    ResetToData();
+}

@@ -1,0 +1,37 @@
+#include "ui/ClassicSRIA_Lives.h"
+
+#include "platform/services/Prefs.h"
+
+void LiveClassesListAdapter::Start() {
+    ExpandableListAdapter::Start();
+    // The live-classes page component is looked up here once it exists; the lists read nothing
+    // from it.
+}
+
+void LiveClassesListAdapter::ChangeModelsAndReset(std::string Title, std::string Description, std::string url,
+                                                  bool isLive, std::string schoolid, std::string levelid,
+                                                  std::string subjectid, int index, bool canOpenURL,
+                                                  std::string roomid, std::string profileid, std::string videoType,
+                                                  std::string videoDuration, std::string thumb) {
+    LivesCard::ExpandableLivesCard model;
+    model.Title = std::move(Title);
+    model.Description = std::move(Description);
+    model.url = std::move(url);
+    model.isLive = isLive;
+    model.schoolid = std::move(schoolid);
+    model.levelid = std::move(levelid);
+    model.subjectid = std::move(subjectid);
+    model.index = index;
+    model.canOpenURL = canOpenURL;
+    model.roomid = std::move(roomid);
+    model.profileid = std::move(profileid);
+    model.videoType = std::move(videoType);
+    model.videoDuration = std::move(videoDuration);
+    model.thumb = std::move(thumb);
+    Data.push_back(std::move(model));
+    ResetToData();
+}
+
+const Template& ClassicSRIA_Lives::RowTemplate(int) {
+    return services().prefs->GetString("ProfileType") == "Student" ? Lives_Prefab_Student : Lives_Prefab_Teacher;
+}

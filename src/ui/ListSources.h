@@ -1,0 +1,61 @@
+#pragma once
+// The owners' lists that the recycled list adapters read, offered by the owner components (the
+// roll call, the teacher's and the student's fast-doubt areas) and by the fakes of tests. An
+// adapter finds its owner by this interface, as it finds any component by type.
+#include "platform/json/List.h"
+#include "platform/runtime/Runtime.h"
+#include "records/Getdata_db.h"
+
+using ClassCalendarList = List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid>;
+
+// The roll call (GetStudents_Atendence).
+class RollCallListSource {
+public:
+    struct Lists {
+        const ClassCalendarList* todayList = nullptr;
+        const ClassCalendarList* nextList = nullptr;
+        const ClassCalendarList* historicList = nullptr;
+        const Getdata_db::UserAttendanceList* userAttendanceLists = nullptr;
+        const List<Text>* useridPresentOnlineList = nullptr;
+    };
+    virtual ~RollCallListSource() = default;
+    virtual Lists RollCallLists() = 0;
+};
+
+// The teacher's fast-doubt area (ProfessorArea). The adapters write "Imagem" into image messages
+// and count into the badge.
+class TeacherDoubtListSource {
+public:
+    struct Lists {
+        List<Getdata_db::FastDoubtSubjectId>* list_WaitingTeacher = nullptr;
+        List<Getdata_db::FastDoubtSubjectId>* list_TeacherAccepted = nullptr;
+        List<Getdata_db::FastDoubtSubjectId>* list_Completed = nullptr;
+        List<Getdata_db::FastDoubtSubjectId>* list_HistoricSeeAll = nullptr;
+        int* messagesBadge = nullptr;
+    };
+    virtual ~TeacherDoubtListSource() = default;
+    virtual Lists TeacherDoubtLists() = 0;
+};
+
+// The student's fast-doubt area (StudentArea).
+class StudentDoubtListSource {
+public:
+    struct Lists {
+        List<Getdata_db::FastDoubtUserId>* list_StudentAttendance = nullptr;
+        List<Getdata_db::FastDoubtUserId>* list_HistoricCompleted = nullptr;
+        List<Getdata_db::FastDoubtUserId>* list_HistoricSeeAll = nullptr;
+        int* messagesBadge = nullptr;
+    };
+    virtual ~StudentDoubtListSource() = default;
+    virtual Lists StudentDoubtLists() = 0;
+};
+
+// The component behind `ref` that offers interface I, looked up by type while `ref` is empty.
+template <class I>
+I* FindListSource(const Component& self, Ref<Component>& ref) {
+    if (Component* held = ref.get())
+        if (auto* source = dynamic_cast<I*>(held)) return source;
+    I* found = self.Find<I>(true);
+    ref = dynamic_cast<Component*>(found);
+    return found;
+}

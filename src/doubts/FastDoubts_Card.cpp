@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "doubts/Chat_WebSocket.h"
+#include "doubts/StudentArea.h"
 #include "shell/GoBack.h"
 #include "shell/Screen_Controller.h"
 
@@ -36,8 +38,11 @@ void FastDoubts_Card::HideTyping() {
 }
 
 void FastDoubts_Card::Start() {
+    Lazy(chat_WebSocket, true);
     Lazy(screen_Controller, true);
+    Lazy(studentArea, true);
     Lazy(goBack, true);
+    // The teacher's area is looked up here once it is part of the scene.
     if (isLast)
         if (Object* line = lineSeparator.get()) line->SetActive(false);
     if (messagesDontRead > 0) ShowUnread(messagesDontRead);

@@ -46,6 +46,11 @@ std::string Shorten(std::string_view s) {
     return out;
 }
 
+struct PushType {
+    Text type;
+};
+JSON_RECORD(PushType, type)
+
 void LogSkipped(std::string_view type, size_t length, const std::string& why) {
     Log("Mensagem ignorada (tipo \"" + Shorten(type) + "\", " + std::to_string(length) + " bytes): " + why);
 }
@@ -260,7 +265,10 @@ void Chat_WebSocket::Dispatch(const std::string& bytes) {
     ws::MessageReceived head;
     std::string error;
     if (!ReadPushed(bytes, head, &error)) {
-        OnBareText(bytes);
+        // JSON with a field of the wrong kind is no bare text either.
+        PushType typeOnly;
+        if (ReadPushed(bytes, typeOnly, nullptr)) LogSkipped(typeOnly.type.Str(), bytes.size(), error);
+        else OnBareText(bytes);
         return;
     }
     receivedMessage = head;

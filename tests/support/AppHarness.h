@@ -47,6 +47,7 @@ public:
     FakeNotifications& notifications() { return *system_.notifications; }
     FakeClipboard& clipboard() { return *system_.clipboard; }
     FakePushClient& push() { return *system_.push; }
+    FakeSound& sound() { return *system_.sound; }
     FakeVideoService& video() { return *video_; }
     FakeGalleryPicker& picker() { return *picker_; }
     FakeCamera& camera() { return *camera_; }

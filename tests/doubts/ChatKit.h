@@ -16,6 +16,7 @@
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/FastDoubts_Card.h"
 #include "doubts/StudentArea.h"
+#include "shell/GoBack.h"
 #include "shell/Screen_Controller.h"
 #include "support/AppHarness.h"
 #include "ui/Toast.h"

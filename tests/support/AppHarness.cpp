@@ -50,6 +50,7 @@ void AppHarness::Build(SceneRegistry scenes, const RealHttp* net) {
         s.http = net->http;
         s.backend.restBase = net->restBase;
         if (!net->webSocketUrl.empty()) s.backend.webSocketUrl = net->webSocketUrl;
+        if (net->webSockets) s.webSockets = net->webSockets;
     }
     // Input first: a key pressed between frames is seen by every component in the next one.
     s.tickers.insert(s.tickers.begin(), input_);

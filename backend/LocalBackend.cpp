@@ -183,6 +183,7 @@ bool LocalBackend::Handle(const QHttpServerRequest& request, QTcpSocket* socket)
             Respond(request, socket, line, Reply::Text(QStringLiteral("WebSocket só em /prod"), 404));
             return true;
         }
+        ++wsAttempts_;
         if (refusing_ && refuseUntil_.hasExpired()) refusing_ = false;
         if (refusing_) {
             line.status = 503;
@@ -360,6 +361,9 @@ Reply LocalBackend::Admin(const QString& method, const QString& path, const QByt
         for (const Frame& f : frames_) out.append(QJsonObject{{"userid", f.userid}, {"text", f.text}});
         return Reply::Json(out);
     }
+    if (method == QLatin1String("GET") && path == QLatin1String("/admin/ws/attempts")) {
+        return Reply::Json(QJsonObject{{"attempts", wsAttempts_}});
+    }
     if (method != QLatin1String("POST")) return Reply::Text(QStringLiteral("só POST"), 405);
     QJsonObject args;
     if (!body.trimmed().isEmpty()) {
@@ -386,6 +390,9 @@ Reply LocalBackend::Admin(const QString& method, const QString& path, const QByt
     } else if (path == QLatin1String("/admin/push")) {
         if (text("userid").isEmpty()) return Reply::Text(QStringLiteral("falta userid"), 400);
         if (!PushText(text("userid"), text("text"))) return Reply::Text(QStringLiteral("usuário sem conexão"), 404);
+    } else if (path == QLatin1String("/admin/ws/as")) {
+        if (text("userid").isEmpty()) return Reply::Text(QStringLiteral("falta userid"), 400);
+        if (!ActAs(text("userid"), text("text"))) return Reply::Text(QStringLiteral("text não é um objeto JSON"), 400);
     } else if (path == QLatin1String("/admin/remoteconfig")) {
         if (text("name").isEmpty()) return Reply::Text(QStringLiteral("falta name"), 400);
         store_.SetRemoteConfig(text("name"), text("value"), text("schoolid"));
@@ -512,6 +519,25 @@ void LocalBackend::OnText(QWebSocket* socket, const QString& text) {
     const QString type = message.value(QLatin1String("type")).toString();
     const QString user = message.value(QLatin1String("userid")).toString();
     Log(QStringLiteral("WS <- ") + (user.isEmpty() ? QStringLiteral("?") : user) + QStringLiteral(": ") + type);
+    OnMessage(socket, user, type, message);
+}
+
+bool LocalBackend::ActAs(const QString& userid, const QString& text) {
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isObject()) return false;
+    QJsonObject message = doc.object();
+    // The connection says who sends, whatever the text claims.
+    message.insert(QStringLiteral("userid"), userid);
+    if (frames_.size() >= kKeepLines) frames_.erase(frames_.begin(), frames_.begin() + kKeepLines / 2);
+    frames_.push_back({userid, text});
+    const QString type = message.value(QLatin1String("type")).toString();
+    Log(QStringLiteral("WS <- ") + userid + QStringLiteral(" (teste): ") + type);
+    if (type == QLatin1String("updateconnectionid")) return true;  // a connection of its own only
+    OnMessage(byUser_.value(userid), userid, type, message);
+    return true;
+}
+
+void LocalBackend::OnMessage(QWebSocket* socket, const QString& user, const QString& type, const QJsonObject& message) {
     if (type == QLatin1String("updateconnectionid")) {
         if (user.isEmpty()) {
             Send(socket, QStringLiteral(R"({"type":"error","message":"updateconnectionid sem userid"})"), QString());
@@ -526,7 +552,7 @@ void LocalBackend::OnText(QWebSocket* socket, const QString& text) {
         return;
     }
     if (type == QLatin1String("ping")) {
-        Send(socket, QStringLiteral(R"({"type":"ping","message":"pong"})"), user);
+        if (socket) Send(socket, QStringLiteral(R"({"type":"ping","message":"pong"})"), user);
         return;
     }
     const Reply reply = store_.OnSocketMessage(type, message);

@@ -62,6 +62,11 @@ public:
     void ClearFaults();
     // Sends a text to the user's connection; false when the user is not connected.
     bool PushText(const QString& userid, const QString& text);
+    // Takes a JSON text as if that user's connection had sent it (a test playing the teacher
+    // without a client of its own); false when it is not a JSON object.
+    bool ActAs(const QString& userid, const QString& text);
+    // WebSocket handshakes asked for on "/prod" so far, the refused ones included.
+    int WebSocketAttempts() const { return wsAttempts_; }
     // Back to the demo data as it was at start.
     bool Reset();
     // Writes the state file now (when there is one).
@@ -94,6 +99,7 @@ private:
 
     void OnNewSockets();
     void OnText(QWebSocket* socket, const QString& text);
+    void OnMessage(QWebSocket* socket, const QString& user, const QString& type, const QJsonObject& message);
     void OnGone(QWebSocket* socket);
     bool Deliver(const QString& userid, const QString& text);
     void Send(QWebSocket* socket, const QString& text, const QString& to);
@@ -118,6 +124,7 @@ private:
     QHash<QWebSocket*, QString> userOf_;
     QDeadlineTimer refuseUntil_;
     bool refusing_ = false;
+    int wsAttempts_ = 0;
 
     struct Fault {
         int status = 0;

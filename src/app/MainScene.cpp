@@ -8,6 +8,7 @@
 #include "app/SceneKit.h"
 #include "content/HomeViews.h"
 #include "content/VideoViews.h"
+#include "doubts/DoubtViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -258,6 +259,9 @@ void BuildMainScene(Engine& e) {
         BuildUserHeader(e, *page);
     BuildVideoPage(e, *pages.Page_Video);
     BuildExercisesPage(e, *pages.Page_Exercises);
+    // Fast doubts: the chat with the connection, and the student's doubts page.
+    BuildChatPage(e, *pages.Page_Chat, e.FindObject("bnt_PlantoesTab"));
+    BuildStudentDoubtsPage(e, *pages.Page_Doubts_Student_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
     BuildWarningBallow(e);
     BuildCourseCatalogue(e, *pages.Page_Infos_Courses);
     BuildHomeCourses(e, *pages.Page_Home_Courses);

@@ -179,3 +179,52 @@ TEST_F(StateTest, UnreadableDemoDataFailsToStartWithTheFileNamed) {
 
 }  // namespace
 }  // namespace backendtest
+
+namespace backendtest {
+namespace {
+
+using ActAsTest = BackendTest;
+
+TEST_F(ActAsTest, PlaysTheTeacherWithoutAConnectionOfItsOwn) {
+    auto ana = Connect("u-ana");
+    ana->Send({{"action", "onMessage"}, {"type", "create_fastdoubt"}, {"filetype", "message"}, {"fileurl", " "},
+               {"message", "Quanto é 7 x 8?"}, {"uuid", "0123456789abcdef0123456789abcdef"}, {"userid", "u-ana"},
+               {"student_subjectid", "Matemática"}});
+    const auto created = ana->WaitForType("create_fastdoubt");
+    ASSERT_TRUE(created);
+    const QString id = created->value("subjectid_userid_date").toString();
+    ASSERT_FALSE(server->IsConnected("u-ricardo"));
+
+    const std::size_t from = ana->texts.size();
+    EXPECT_TRUE(server->ActAs("u-ricardo", QString::fromStdString(Compact(
+        {{"action", "onMessage"}, {"type", "teacher_accept"}, {"userid", "u-ricardo"}, {"fastdoubtid", id}}))));
+    EXPECT_TRUE(ana->WaitFor([](const std::string& t) { return t == "refresh_fastdoubt"; }, from));
+
+    // Over HTTP too; the connection's user is the sender whatever the text says.
+    const HttpReply r = Post("/admin/ws/as", {{"userid", "u-ricardo"},
+        {"text", QString::fromStdString(Compact({{"action", "onMessage"}, {"type", "chat_message"}, {"filetype", "message"},
+            {"fileurl", " "}, {"message", "56"}, {"uuid", "fedcba9876543210fedcba9876543210"}, {"userid", "u-ana"},
+            {"fastdoubtid", id}}))}});
+    EXPECT_TRUE(r.Ok()) << r.status << " " << r.text;
+    const auto text = ana->WaitForType("chat_message", from);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->value("senderid").toString(), "u-ricardo");
+    EXPECT_EQ(text->value("message").toString(), "56");
+
+    EXPECT_FALSE(server->ActAs("u-ricardo", "olá"));
+    EXPECT_EQ(Post("/admin/ws/as", {{"userid", "u-ricardo"}, {"text", "[1]"}}).status, 400);
+    EXPECT_EQ(Post("/admin/ws/as", {{"text", "{}"}}).status, 400);
+}
+
+TEST_F(ActAsTest, HandshakesAreCountedRefusedOnesToo) {
+    EXPECT_EQ(server->WebSocketAttempts(), 0);
+    auto ana = Connect("u-ana");
+    server->RefuseWebSockets(600);
+    Peer refused(sockets, server->webSocketUrl().toStdString(), "u-ana");
+    EXPECT_FALSE(refused.Open());
+    EXPECT_EQ(server->WebSocketAttempts(), 2);
+    EXPECT_EQ(GetJson("/admin/ws/attempts").toObject().value("attempts").toInt(), 2);
+}
+
+}  // namespace
+}  // namespace backendtest

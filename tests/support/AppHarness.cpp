@@ -80,6 +80,7 @@ void AppHarness::Build(SceneRegistry scenes, const RealHttp* net) {
         s.backend.restBase = net->restBase;
         if (!net->webSocketUrl.empty()) s.backend.webSocketUrl = net->webSocketUrl;
         if (net->pictures) s.imageDownloader = net->pictures;
+        if (net->webSockets) s.webSockets = net->webSockets;
     }
     // Input first: a key pressed between frames is seen by every component in the next one.
     s.tickers.insert(s.tickers.begin(), input_);

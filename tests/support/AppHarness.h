@@ -32,6 +32,7 @@ public:
         std::string restBase;
         std::string webSocketUrl;
         std::shared_ptr<ImageDownloader> pictures;  // a real downloader; null keeps the fake
+        std::shared_ptr<WebSocketFactory> webSockets;  // null: the scripted fake
     };
     explicit AppHarness(RealHttp net, SceneRegistry scenes = {});
     ~AppHarness();
@@ -49,6 +50,7 @@ public:
     FakeNotifications& notifications() { return *system_.notifications; }
     FakeClipboard& clipboard() { return *system_.clipboard; }
     FakePushClient& push() { return *system_.push; }
+    FakeSound& sound() { return *system_.sound; }
     FakeVideoService& video() { return *video_; }
     FakeGalleryPicker& picker() { return *picker_; }
     FakeCamera& camera() { return *camera_; }

@@ -6,6 +6,7 @@
 
 #include "backend/LocalBackend.h"
 #include "platform/qt/QtHttp.h"
+#include "platform/qt/QtWebSocket.h"
 #include "support/AppHarness.h"
 
 struct LocalBackendApp {
@@ -24,7 +25,8 @@ struct LocalBackendApp {
             return false;
         }
         app = std::make_unique<AppHarness>(AppHarness::RealHttp{
-            std::make_shared<QtHttp>(), server->restBase().toStdString(), server->webSocketUrl().toStdString()});
+            std::make_shared<QtHttp>(), server->restBase().toStdString(), server->webSocketUrl().toStdString(),
+            std::make_shared<QtWebSocketFactory>()});
         return true;
     }
 

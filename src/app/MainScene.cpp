@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SceneKit.h"
+#include "appointments/AppointmentViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -254,6 +255,11 @@ void BuildMainScene(Engine& e) {
                        pages.Page_Scheduled_Teacher_Classes, pages.Page_Doubts_Teacher_Classes, pages.Page_Activity,
                        pages.Page_Messages})
         BuildUserHeader(e, *page);
+    const SharedAppointmentLists appointmentLists =
+        BuildSharedAppointmentLists(e, *pages.Page_Calendly_All, *pages.Page_Calendly_Historic_SeeAll);
+    BuildCalendlyViewer(e, *pages.Page_CalendlyViewer);
+    BuildStudentAppointments(e, *pages.Page_Scheduled_Student_Classes, appointmentLists);
+    BuildTeacherAppointments(e, *pages.Page_Scheduled_Teacher_Classes, appointmentLists);
     BuildWarningBallow(e);
     BuildProfileShaping(e, *shell);
 }

@@ -318,7 +318,7 @@ Calendly_Viewer* BuildCalendlyViewer(Engine& e, Page& page) {
     viewer->bnt_FinallySchedules = bottom->Child("bnt_FinallySchedules");
     (void)finish;
     viewer->Buttons_Bottom = bottom;
-    AddBack(e, bottom);
+    AddBack(e, area);
 
     Object* hidden = page.gameObject()->CreateChild("Buttons_Hide");
     hidden->SetActive(false);

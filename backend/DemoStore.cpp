@@ -225,6 +225,7 @@ void DemoStore::ResetState() {
     teacherStatus_ = demoTeacherStatus_;
     attendance_ = {};
     appointmentStatus_ = {};
+    booked_ = {};
     devices_ = {};
     uploads_.clear();
     nextUpload_ = 1;
@@ -539,6 +540,7 @@ QJsonObject DemoStore::SaveState() const {
         {QStringLiteral("teacherStatus"), teacherStatus_},
         {QStringLiteral("doubts"), doubts},
         {QStringLiteral("appointmentStatus"), appointmentStatus_},
+        {QStringLiteral("bookings"), booked_},
         {QStringLiteral("devices"), devices_},
         {QStringLiteral("uploads"), uploads},
         {QStringLiteral("nextUpload"), nextUpload_},
@@ -592,6 +594,7 @@ bool DemoStore::RestoreState(const QJsonObject& saved, QString* error) {
     const QJsonObject attendance = saved.value(QLatin1String("attendance")).toObject();
     for (auto it = attendance.begin(); it != attendance.end(); ++it) attendance_.insert(it.key(), it.value().toObject());
     appointmentStatus_ = saved.value(QLatin1String("appointmentStatus")).toObject();
+    booked_ = saved.value(QLatin1String("bookings")).toArray();  // absent in older state files
     devices_ = saved.value(QLatin1String("devices")).toObject();
     uploads_ = uploads;
     nextUpload_ = std::max(1, saved.value(QLatin1String("nextUpload")).toInt(1));

@@ -135,6 +135,13 @@ public:
     Reply SubjectAppointments(const Request& r);
     Reply SubjectAppointmentsHistory(const Request& r);
     Reply FinishAppointment(const Request& r);
+
+    // The stand-in for the scheduling service's booking page ("/agendar/<subject path>"): GET
+    // shows the form for the query's name, email and a1 (the student's id); POST books it.
+    Reply BookingPage(const QString& method, const QString& subjectPath, const QUrlQuery& query,
+                      const QByteArray& formBody);
+    // How long a booked appointment waits for its meeting room (its link reads "null" until then).
+    qint64 roomDelaySeconds = 30;
     Reply StudentDoubts(const Request& r);
     Reply StudentDoubtHistory(const Request& r);
     Reply SubjectDoubts(const Request& r);
@@ -195,6 +202,10 @@ private:
     QJsonObject AppointmentRecord(const QJsonObject& a) const;
     QString AppointmentStatus(const QJsonObject& a) const;
     Reply AppointmentList(const std::function<bool(const QJsonObject&)>& keep) const;
+    QJsonArray AllAppointments() const;  // the demo's, then the booked ones
+    QJsonArray BookingSubjects(const QString& student) const;  // the subjects offered to a student
+    QStringList FreeTimes(const QJsonObject& subject) const;   // "yyyy-MM-dd HH:mm" texts
+    QString BookingForm(const QString& path, const QUrlQuery& query, const QString& problem) const;
 
     // Fast doubts.
     QJsonObject* Doubt(const QString& id);
@@ -251,6 +262,7 @@ private:
     QJsonArray teacherStatus_;
     std::vector<QJsonObject> doubts_;
     QJsonObject appointmentStatus_;      // appointment key -> status
+    QJsonArray booked_;                  // appointments booked on the stand-in page (+ "roomAt")
     QJsonObject devices_;                // push token -> {userid, os}
     QHash<QString, QByteArray> uploads_;
     qint64 lastTimestamp_ = 0;

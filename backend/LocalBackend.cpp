@@ -208,6 +208,16 @@ bool LocalBackend::Handle(const QHttpServerRequest& request, QTcpSocket* socket)
         Respond(request, socket, line, std::move(reply));
         return true;
     }
+    if (path == QLatin1String("/agendar") || path.startsWith(QLatin1String("/agendar/"))) {
+        // The stand-in for the scheduling service's booking page.
+        Reply reply = store_.BookingPage(line.method, path.mid(9), QUrlQuery(url), request.body());
+        line.status = reply.status;
+        Record(line);
+        if (reply.changed) Changed();
+        DeliverAll(reply.pushes, nullptr);
+        Respond(request, socket, line, std::move(reply));
+        return true;
+    }
     if (!path.startsWith(QLatin1String("/prod/"))) {
         line.status = 404;
         Record(line);

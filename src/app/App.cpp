@@ -34,7 +34,7 @@ std::string Setting(const QCommandLineParser& args, const QString& flag, const c
 }
 }  // namespace
 
-int RunApp(QApplication& qapp) {
+int RunApp(QApplication& qapp, const BrowserFactory& browser) {
     QApplication::setApplicationName("EscolaApp");
     QApplication::setApplicationVersion("1.0.0");
 
@@ -42,6 +42,7 @@ int RunApp(QApplication& qapp) {
     args.addHelpOption();
     args.addOption({"rest", "Address of the REST back end.", "url"});
     args.addOption({"ws", "Address of the WebSocket back end.", "url"});
+    args.addOption({"booking", "Address of the booking page (default: the local back end's stand-in).", "url"});
     args.addOption({"snapshot", "Save a picture of the window to this file every 3 s.", "file"});
     args.process(qapp);
 
@@ -49,7 +50,9 @@ int RunApp(QApplication& qapp) {
     Backend backend;
     backend.restBase = Setting(args, "rest", "ESCOLA_REST_URL", backend.restBase);
     backend.webSocketUrl = Setting(args, "ws", "ESCOLA_WS_URL", backend.webSocketUrl);
-    Log("REST back end: " + backend.restBase + ", WebSocket back end: " + backend.webSocketUrl);
+    backend.bookingBase = Setting(args, "booking", "ESCOLA_BOOKING_URL", backend.bookingBase);
+    Log("REST back end: " + backend.restBase + ", WebSocket back end: " + backend.webSocketUrl +
+        ", booking page: " + backend.Booking());
     Log("debug log: " + logPath);
 
     QWidget window;
@@ -58,6 +61,8 @@ int RunApp(QApplication& qapp) {
     window.resize(390, 844);
 
     Services services = MakeRealServices(&window, backend);
+    if (browser)
+        if (auto inApp = browser(&window)) services.browser = std::move(inApp);
     auto input = services.input;
     Engine engine(services, Engine::Clock::Real, &window);
     QtInputFilter inputFilter(*input, &window);

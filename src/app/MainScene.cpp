@@ -9,6 +9,7 @@
 #include "content/HomeViews.h"
 #include "content/VideoViews.h"
 #include "doubts/DoubtViews.h"
+#include "appointments/AppointmentViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -262,6 +263,11 @@ void BuildMainScene(Engine& e) {
     // Fast doubts: the chat with the connection, and the student's doubts page.
     BuildChatPage(e, *pages.Page_Chat, e.FindObject("bnt_PlantoesTab"));
     BuildStudentDoubtsPage(e, *pages.Page_Doubts_Student_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
+    const SharedAppointmentLists appointmentLists =
+        BuildSharedAppointmentLists(e, *pages.Page_Calendly_All, *pages.Page_Calendly_Historic_SeeAll);
+    BuildCalendlyViewer(e, *pages.Page_CalendlyViewer);
+    BuildStudentAppointments(e, *pages.Page_Scheduled_Student_Classes, appointmentLists);
+    BuildTeacherAppointments(e, *pages.Page_Scheduled_Teacher_Classes, appointmentLists);
     BuildWarningBallow(e);
     BuildCourseCatalogue(e, *pages.Page_Infos_Courses);
     BuildHomeCourses(e, *pages.Page_Home_Courses);

@@ -1,22 +1,45 @@
 #include "app/Scenes.h"
 
 #include "app/SceneKit.h"
+#include "appointments/BrowserOpener.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/VerticalLayout.h"
 
 namespace {
-// The booking scene's own page comes with the appointments work; until then, a titled page.
+// The booking scene: the in-app browser opens over it; behind it, a titled page with a way
+// back for when no browser could be shown.
 void BuildBookingScene(Engine& e) {
     Object* page = e.CreateObject("BookingPage");
     auto* layout = page->SetWidget(new ui::VerticalLayout);
     layout->SetColor(scenekit::kBackground);
     layout->SetChildAlignment(Qt::AlignCenter);
+    layout->SetSpacing(18);
+    layout->SetPadding({32, 32, 0, 0});
     auto* title = page->CreateChild("Title")->SetWidget(new ui::Label("Agendamento"));
     title->SetFontSize(ui::text_size::Header);
     title->SetBold(true);
     title->SetAlignment(Qt::AlignCenter);
+    auto* caption = page->CreateChild("Caption")->SetWidget(new ui::Label("Abrindo a página de agendamento…"));
+    caption->SetFontSize(ui::text_size::Body);
+    caption->SetColor(ui::palette::TextMuted);
+    caption->SetAlignment(Qt::AlignCenter);
+    auto* back = page->CreateChild("bnt_ReturnToBase")->SetWidget(new ui::Button("Voltar"));
+    back->SetColor(ui::palette::FieldBackground);
+    back->SetTextColor(ui::palette::Text);
+    back->SetFontSize(ui::text_size::Button);
+    back->SetBold(true);
+    back->SetCornerRadius(14);
+    ui::SetPreferredHeight(back, 48);
+
+    auto* opener = page->AddComponent<BrowserOpener>();
+    Ref<BrowserOpener> self(opener);
+    back->SetListener([self] {
+        if (self) self->ReturnToBase();
+    });
 }
 }  // namespace
 

@@ -35,11 +35,12 @@ struct CachesInMainScene : ::testing::Test {
         EXPECT_NE(c, nullptr);
         return *c;
     }
+    // The caches' requests; the pages of the main scene load their own lists beside them.
     std::vector<std::string> Paths() const {
         std::vector<std::string> out;
-        // The doubts page loads its lists on its own.
         for (const auto& r : const_cast<AppHarness&>(app).http().Requests())
-            if (r.path.rfind("/prod/fastdoubt", 0) != 0) out.push_back(r.path);
+            if (r.path.rfind("/prod/fastdoubt", 0) != 0 && r.path.rfind("/prod/calendly/", 0) != 0)
+                out.push_back(r.path);
         return out;
     }
 };

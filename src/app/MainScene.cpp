@@ -13,6 +13,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/VerticalLayout.h"
+#include "shell/BoardViews.h"
 #include "shell/Caches.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
@@ -256,4 +257,6 @@ void BuildMainScene(Engine& e) {
         BuildUserHeader(e, *page);
     BuildWarningBallow(e);
     BuildProfileShaping(e, *shell);
+    BuildPushRegistration(e);
+    BuildMessageBoard(e, *pages.Page_Messages, *pages.Page_MessagesInbox);
 }

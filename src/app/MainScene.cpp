@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SceneKit.h"
+#include "content/ActivityViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -259,4 +260,5 @@ void BuildMainScene(Engine& e) {
     BuildProfileShaping(e, *shell);
     BuildPushRegistration(e);
     BuildMessageBoard(e, *pages.Page_Messages, *pages.Page_MessagesInbox);
+    BuildActivities(e, *pages.Page_Activity, *pages.Page_Activity_SeeAll);
 }

@@ -1,7 +1,7 @@
 #include "shell/Messages.h"
 
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Dates.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -27,23 +27,17 @@ Routine Messages::Get_Messages() {
     Prefs& prefs = *services().prefs;
     const std::string url = RestUrl(services(), "/prod/message",
                                     {{"userid", prefs.GetString("UserID")}, {"schoolid", prefs.GetString("SchoolID_User")}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        if (!reply.Ok()) {
-            Log(reply.error);
-            continue;
-        }
-        List<Getdata_db::Messages> read;
-        std::string error;
-        if (!json::ReadList(reply.text, read, &error)) {
-            // Another try would read the same answer: the board keeps what it shows.
-            Log("Messages: the answer is unreadable: " + error);
-            co_return;
-        }
-        messages = read;
-        Populate_Messages_Cards();
+    HttpReply reply;
+    co_await GetUntilAnswered(*services().http, url, reply);
+    List<Getdata_db::Messages> read;
+    std::string error;
+    if (!json::ReadList(reply.text, read, &error)) {
+        // Another try would read the same answer: the board keeps what it shows.
+        Log("Messages: the answer is unreadable: " + error);
         co_return;
     }
+    messages = read;
+    Populate_Messages_Cards();
 }
 
 std::string Messages::DayText(std::string_view text) {

@@ -1,7 +1,7 @@
 #include "shell/Push_Registration.h"
 
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
 #include "platform/services/Notifications.h"
@@ -56,20 +56,14 @@ Routine Push_Registration::Post_DeviceUser() {
     Prefs& prefs = *services().prefs;
     const DeviceUser body{.deviceid = prefs.GetString("DEVICE_ID"), .userid = prefs.GetString("UserID"), .os = "Android"};
     RegisterLogSecret(body.deviceid.Str());
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply =
-            co_await services().http->Post(RestUrl(services(), "/prod/user/device"), json::Write(body), JsonHeaders());
-        if (reply.Ok()) {
-            // Only the token still stored counts as registered.
-            if (prefs.GetString("DEVICE_ID") == body.deviceid.Str()) {
-                prefs.SetInt("DEVICE_ID_REGISTERED", 1);
-                prefs.Save();
-            }
-            Log("Post Historic message: " + LogExcerpt(reply.text));
-            co_return;
-        }
-        Log(reply.error);
+    HttpReply reply;
+    co_await PostUntilAnswered(*services().http, RestUrl(services(), "/prod/user/device"), json::Write(body), reply);
+    // Only the token still stored counts as registered.
+    if (prefs.GetString("DEVICE_ID") == body.deviceid.Str()) {
+        prefs.SetInt("DEVICE_ID_REGISTERED", 1);
+        prefs.Save();
     }
+    Log("Post Historic message: " + LogExcerpt(reply.text));
 }
 
 void Notifications_Reset::Start() { Clean_PushNotifications(); }

@@ -259,6 +259,7 @@ void BuildMainScene(Engine& e) {
     BuildWarningBallow(e);
     BuildProfileShaping(e, *shell);
     BuildPushRegistration(e);
+    BuildRemoteConfig(e);
     BuildMessageBoard(e, *pages.Page_Messages, *pages.Page_MessagesInbox);
     BuildActivities(e, *pages.Page_Activity, *pages.Page_Activity_SeeAll);
 }

@@ -14,6 +14,9 @@
 #include "shell/Page.h"
 #include "shell/ProfileViews.h"
 #include "shell/Push_Registration.h"
+#include "shell/Reload_Dashboard.h"
+#include "shell/RemoteConfig.h"
+#include "shell/Caches.h"
 #include "ui/ViewKit.h"
 
 using namespace viewkit;
@@ -135,4 +138,39 @@ void BuildPushRegistration(Engine& e) {
     Object* holder = e.CreateObject("Push");
     holder->AddComponent<Notifications_Reset>();
     holder->AddComponent<Push_Registration>();
+}
+
+RemoteConfig* BuildRemoteConfig(Engine& e) {
+    e.BeginBuild();
+    Object* holder = e.CreateObject("RemoteConfig");
+    holder->AddComponent<Reload_Dashboard>();
+    auto* config = holder->AddComponent<RemoteConfig>();
+    config->AllSchool_Cache = e.Find<AllSchool_Cache>(true);
+    config->HomeCourses_Cache = e.Find<HomeCourses_Cache>(true);
+
+    // The update panel, over everything.
+    Object* panel = e.CreateObject("ScreenRemoteConfig");
+    auto* dim = panel->SetWidget(new ui::VerticalLayout);
+    dim->SetColor(ui::Color32(8, 9, 14, 200));
+    dim->SetChildForceExpand(false, false);
+    dim->SetChildAlignment(Qt::AlignCenter);
+    Object* cardObject = panel->CreateChild("Card");
+    auto* card = cardObject->SetWidget(new ui::VerticalLayout);
+    card->SetColor(palette::CardBackground);
+    card->SetCornerRadius(20);
+    card->SetPadding({24, 24, 26, 22});
+    card->SetSpacing(14);
+    card->setFixedWidth(320);
+    auto* title = AddText(cardObject, "Title", "Atualize o aplicativo", ui::text_size::Title, palette::Text, true);
+    title->SetAlignment(Qt::AlignCenter);
+    auto* text = AddText(cardObject, "Text",
+                         "Há uma nova versão do aplicativo. Atualize pela loja para continuar usando.",
+                         ui::text_size::Body, palette::TextMuted);
+    text->SetAlignment(Qt::AlignCenter);
+    text->SetWordWrap(true);
+    config->bntOpenStore = AddTextButton(cardObject, "bntOpenStore", "Abrir a loja", palette::Accent, palette::TextOnAccent);
+    panel->SetActive(false);
+    config->ScreenRemoteConfig = panel;
+    e.EndBuild();
+    return config;
 }

@@ -8,6 +8,7 @@
 
 class Result;
 class AllCourses_Cache;
+class RemoteConfig;
 
 // Home rows: GET "/prod/course?userid=" -> "HomeCourses"; then the catalogue download.
 class HomeCourses_Cache final : public Component {
@@ -15,6 +16,7 @@ public:
     List<Getdata_db::HomeCourses> homeCourses;
     std::string UserID;  // the user of the running download
     Ref<Result> _result;
+    Ref<::RemoteConfig> remoteConfig;
     Ref<::AllCourses_Cache> allCourses_Cache;
 
     void Start() override;
@@ -33,6 +35,7 @@ public:
     List<Getdata_db::AllCourses> allcourse;
     Getdata_db::AllCourseslUser allcourseUser;
     Ref<Result> _result;
+    Ref<::RemoteConfig> remoteConfig;
 
     void Start() override;
     void GetCache();
@@ -51,6 +54,7 @@ public:
     List<Getdata_db::AllSchool> allschool;  // the tree of `SchoolID`
     std::string SchoolID;                   // the school of the latest download
     Ref<Result> _result;
+    Ref<::RemoteConfig> remoteConfig;
 
     void Start() override;
     void GetCache(std::string schoolid);

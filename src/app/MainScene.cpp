@@ -10,6 +10,7 @@
 #include "content/VideoViews.h"
 #include "doubts/DoubtViews.h"
 #include "appointments/AppointmentViews.h"
+#include "content/ActivityViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/VerticalLayout.h"
+#include "shell/BoardViews.h"
 #include "shell/Caches.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
@@ -273,4 +275,8 @@ void BuildMainScene(Engine& e) {
     BuildHomeCourses(e, *pages.Page_Home_Courses);
     BuildCategoryPage(e, *pages.Page_Category_Courses);
     BuildProfileShaping(e, *shell);
+    BuildPushRegistration(e);
+    BuildRemoteConfig(e);
+    BuildMessageBoard(e, *pages.Page_Messages, *pages.Page_MessagesInbox);
+    BuildActivities(e, *pages.Page_Activity, *pages.Page_Activity_SeeAll);
 }

@@ -8,6 +8,7 @@
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
 #include "shell/Login_Main.h"
+#include "shell/RemoteConfig.h"
 #include "shell/Result.h"
 #include "shell/StoredLogin.h"
 
@@ -16,11 +17,17 @@ void CountForGate(Result* gate) {
     if (gate) gate->result += 1;
 }
 
-// The course documents now match the version remote configuration last saw.
-void RecordMovieVersion(Prefs& prefs) {
+// The course documents now match the version remote configuration last saw. A document that
+// could not be saved records nothing, so that remote configuration asks for it again.
+void RecordMovieVersion(Prefs& prefs, bool saved, RemoteConfig* config) {
+    if (!saved) return;
     prefs.SetString("Change_Data_Movie", "NO");
     prefs.SetString("Movie_RemoteConfig_Value_CACHE", VersionOrZero(prefs.GetString("Movie_RemoteConfig_Value_API")));
     prefs.Save();
+    if (config) {
+        config->Movie_RemoteConfig_Value_CACHE = prefs.GetString("Movie_RemoteConfig_Value_CACHE");
+        config->Movie_Remote_ToChange = false;
+    }
 }
 }  // namespace
 
@@ -28,6 +35,7 @@ void RecordMovieVersion(Prefs& prefs) {
 
 void HomeCourses_Cache::Start() {
     Lazy(_result);
+    Lazy(remoteConfig);
     Lazy(allCourses_Cache);
 }
 
@@ -46,9 +54,9 @@ Routine HomeCourses_Cache::Download(std::string userid) {
             if (json::ReadList(reply.text, rows, &error)) {
                 Log("Home - API: " + LogExcerpt(reply.text));
                 homeCourses = rows;
-                SaveList(*services().saveFile, "HomeCourses", homeCourses);
+                const bool saved = SaveList(*services().saveFile, "HomeCourses", homeCourses);
                 CountForGate(Lazy(_result));
-                RecordMovieVersion(*services().prefs);
+                RecordMovieVersion(*services().prefs, saved, Lazy(remoteConfig));
                 if (AllCourses_Cache* catalogue = Lazy(allCourses_Cache)) catalogue->GetCache();
                 co_return;
             }
@@ -62,7 +70,10 @@ Routine HomeCourses_Cache::Download(std::string userid) {
 
 // ---- Course catalogue and the user's course progress ---------------------------------------
 
-void AllCourses_Cache::Start() { Lazy(_result); }
+void AllCourses_Cache::Start() {
+    Lazy(_result);
+    Lazy(remoteConfig);
+}
 
 void AllCourses_Cache::GetCache() { StartRoutine(Download()); }
 
@@ -76,9 +87,9 @@ Routine AllCourses_Cache::Download() {
             Log("API: Resultado: " + LogExcerpt(reply.text));
             ++succeeded_;
             allcourse = courses;
-            SaveList(*services().saveFile, "AllCourses", allcourse);
+            const bool saved = SaveList(*services().saveFile, "AllCourses", allcourse);
             CountForGate(Lazy(_result));
-            RecordMovieVersion(*services().prefs);
+            RecordMovieVersion(*services().prefs, saved, Lazy(remoteConfig));
             StartRoutine(DownloadUserProgress());
             co_return;
         }
@@ -136,7 +147,10 @@ Routine AllCourses_Cache::DownloadUserProgress() {
 
 // ---- School tree ---------------------------------------------------------------------------
 
-void AllSchool_Cache::Start() { Lazy(_result); }
+void AllSchool_Cache::Start() {
+    Lazy(_result);
+    Lazy(remoteConfig);
+}
 
 void AllSchool_Cache::GetCache(std::string schoolid) {
     SchoolID = schoolid;
@@ -154,15 +168,24 @@ Routine AllSchool_Cache::Download(std::string schoolid) {
         if (reply.Ok()) {
             if (json::ReadList(reply.text, tree, &error)) {
                 Log("AllSchool API: " + LogExcerpt(reply.text));
-                SaveList(*services().saveFile, "AllSchool_" + schoolid, tree);
+                const bool saved = SaveList(*services().saveFile, "AllSchool_" + schoolid, tree);
                 if (schoolid == SchoolID) allschool = tree;
                 CountForGate(Lazy(_result));
                 Prefs& prefs = *services().prefs;
-                // The stale flag belongs to the current school only.
-                if (schoolid == prefs.GetString("SchoolID_User")) prefs.SetString("Change_Data_Class", "NO");
-                prefs.SetString("Class_RemoteConfig_Value_CACHE_" + schoolid,
-                                VersionOrZero(prefs.GetString("Class_RemoteConfig_Value_API_" + schoolid)));
-                prefs.Save();
+                // A tree that could not be saved records no version: remote configuration asks again.
+                if (saved) {
+                    const std::string version = VersionOrZero(prefs.GetString("Class_RemoteConfig_Value_API_" + schoolid));
+                    prefs.SetString("Class_RemoteConfig_Value_CACHE_" + schoolid, version);
+                    // The stale flag and the compared version belong to the current school only.
+                    if (schoolid == prefs.GetString("SchoolID_User")) {
+                        prefs.SetString("Change_Data_Class", "NO");
+                        if (RemoteConfig* config = Lazy(remoteConfig)) {
+                            config->Class_RemoteConfig_Value_CACHE = version;
+                            config->Class_Remote_ToChange = false;
+                        }
+                    }
+                    prefs.Save();
+                }
                 // The recorded-classes page takes the fresh tree from the save file here, once it exists.
                 co_return;
             }

@@ -9,6 +9,7 @@
 class Result;
 class AllCourses;
 class AllCourses_Cache;
+class RemoteConfig;
 
 // Home rows: GET "/prod/course?userid=" -> "HomeCourses"; then the catalogue download.
 class HomeCourses_Cache final : public Component {
@@ -16,6 +17,7 @@ public:
     List<Getdata_db::HomeCourses> homeCourses;
     std::string UserID;  // the user of the running download
     Ref<Result> _result;
+    Ref<::RemoteConfig> remoteConfig;
     Ref<::AllCourses_Cache> allCourses_Cache;
 
     void Start() override;
@@ -35,6 +37,7 @@ public:
     Getdata_db::AllCourseslUser allcourseUser;
     Ref<Result> _result;
     Ref<::AllCourses> AllCourses;  // the course page's catalogue, when the scene has one
+    Ref<::RemoteConfig> remoteConfig;
 
     void Start() override;
     void GetCache();
@@ -53,6 +56,7 @@ public:
     List<Getdata_db::AllSchool> allschool;  // the tree of `SchoolID`
     std::string SchoolID;                   // the school of the latest download
     Ref<Result> _result;
+    Ref<::RemoteConfig> remoteConfig;
 
     void Start() override;
     void GetCache(std::string schoolid);

@@ -38,16 +38,16 @@ void Card_SchoolID::ApplySchoolID() {
     Services& s = services();
     Prefs& prefs = *s.prefs;
     if (SchoolID != prefs.GetString("SchoolID_User")) {
-        // Remote configuration's stale flags are cleared here once it exists.
+        ClearStaleFlags(*this);
         prefs.SetString("SchoolID_User", SchoolID);
         prefs.SetString("Name_School", SchoolName);
         prefs.Save();
         if (Teacher_ChangeSchool* chooser = teacher_ChangeSchool.get()) chooser->SetTitle(SchoolName);
         TakeSchoolTree(*this, SchoolID);
         TakeClassProgress(*this, SchoolID);
-        // The live-classes and activities pages reload here (and, for a teacher, the
-        // appointments page with its subjects), then remote configuration runs its start step
-        // and the dashboard is read again, once those exist.
+        // The live-classes page reloads here (and, for a teacher, the appointments page with
+        // its subjects) once those exist.
+        ReloadForNewSchool(*this);
         if (Toast* notice = toast.get()) notice->ShowToast(kNotice, ToastOptions::Timed(1, false));
         RefreshHeaders(allHeaders);
         if (Object* list = gameObject()->parent())

@@ -39,7 +39,7 @@ void Card_SelectChild::SelectChildren() {
     Services& s = services();
     Prefs& prefs = *s.prefs;
     if (index != prefs.GetInt("CurrentChildSelected", 0)) {
-        // Remote configuration's stale flags are cleared here once it exists.
+        ClearStaleFlags(*this);
         prefs.SetInt("CurrentChildSelected", index);
         if (Children_Screen* chooser = children_Screen.get()) chooser->Populate_UserData_Screen();
         prefs.SetString("SchoolID_User", SchoolID);
@@ -49,8 +49,8 @@ void Card_SelectChild::SelectChildren() {
         prefs.Save();
         TakeSchoolTree(*this, SchoolID);
         TakeClassProgress(*this, SchoolID);
-        // The live-classes and activities pages reload here, then remote configuration runs its
-        // start step and the dashboard is read again, once those exist.
+        // The live-classes page reloads here once it exists.
+        ReloadForNewSchool(*this);
         if (Toast* notice = toast.get()) notice->ShowToast(kNotice, ToastOptions::Timed(1, false));
         RefreshHeaders(allHeaders);
     }

@@ -26,6 +26,7 @@
 #include "shell/Teacher_ChangeSchool.h"
 #include "shell/User_Screen.h"
 #include "shell/WarningBallow.h"
+#include "ui/ViewKit.h"
 
 namespace {
 
@@ -111,14 +112,7 @@ QImage Icon(Glyph glyph, int size = 64) {
 
 // ---- Widgets on scene objects ----------------------------------------------------------------
 
-ui::LayoutGroup* GroupOf(Object* o) { return o ? dynamic_cast<ui::LayoutGroup*>(o->widget()) : nullptr; }
-
-void Stretch(Object* parent, QWidget* child, int factor) {
-    if (!parent || !child) return;
-    if (auto* group = GroupOf(parent)) group->BoxLayout()->setStretchFactor(child, factor);
-    else if (auto* box = qobject_cast<QBoxLayout*>(parent->widget() ? parent->widget()->layout() : nullptr))
-        box->setStretchFactor(child, factor);
-}
+void Stretch(Object* parent, QWidget* child, int factor) { viewkit::Stretch(parent, child, factor); }
 
 ui::Label* AddLabel(Object* parent, const char* name, std::string_view text, int size, const ui::Color& color,
                     bool bold = false) {
@@ -131,15 +125,7 @@ ui::Label* AddLabel(Object* parent, const char* name, std::string_view text, int
 
 ui::Button* AddButton(Object* parent, const char* name, std::string_view text, const ui::Color& fill,
                       const ui::Color& textColor, int height = 50) {
-    auto* button = parent->CreateChild(name)->SetWidget(new ui::Button(text));
-    button->SetColor(fill);
-    button->SetTextColor(textColor);
-    button->SetFontSize(ui::text_size::Button);
-    button->SetBold(true);
-    button->SetCornerRadius(14);
-    button->setCursor(Qt::PointingHandCursor);
-    ui::SetPreferredHeight(button, height);
-    return button;
+    return viewkit::AddTextButton(parent, name, text, fill, textColor, height);
 }
 
 // A caption over an input field, in a group of its own (which can be hidden as a whole).
@@ -216,12 +202,7 @@ ui::Button* CardButton(Object* card, QHBoxLayout*& row) {
     return button;
 }
 
-void PassClicks(QWidget* w) {
-    if (!w) return;
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Inside a button a label would draw in the button's text role, not in its own colour.
-    if (qobject_cast<ui::Label*>(w)) w->setForegroundRole(QPalette::WindowText);
-}
+void PassClicks(QWidget* w) { viewkit::PassClicks(w); }
 
 }  // namespace
 

@@ -19,14 +19,16 @@ void RemoveDeviceID::Start() {
 Routine RemoveDeviceID::Post_DeviceUser() {
     const DeviceUser body{.deviceid = services().prefs->GetString("DEVICE_ID")};
     RegisterLogSecret(body.deviceid.Str());
+    // Marked before the request goes out: the main scene may end this routine (automatic login)
+    // after the back end has dropped the token but before the answer arrives, and must then
+    // register the token again.
+    services().prefs->SetInt("DEVICE_ID_REGISTERED", 0);
+    services().prefs->Save();
     for (RetryPacer pacer;; co_await pacer.Pause()) {
         const HttpReply reply =
             co_await services().http->Post(RestUrl(services(), "/prod/logoff"), json::Write(body), JsonHeaders());
         if (reply.Ok()) {
             Log("Post Historic message: " + LogExcerpt(reply.text));
-            // The back end no longer holds the token: the next main-scene start registers it again.
-            services().prefs->SetInt("DEVICE_ID_REGISTERED", 0);
-            services().prefs->Save();
             if (Result* gate = Lazy(_result)) gate->result += 1;
             co_return;
         }

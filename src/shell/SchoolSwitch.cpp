@@ -3,8 +3,11 @@
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFile.h"
+#include "content/Activity.h"
 #include "shell/Caches.h"
 #include "shell/GetUserData.h"
+#include "shell/Reload_Dashboard.h"
+#include "shell/RemoteConfig.h"
 
 void TakeSchoolTree(Component& from, const std::string& schoolid) {
     Services& s = from.services();
@@ -34,4 +37,18 @@ std::vector<Ref<GetUserData>> CollectHeaders(const Component& from) {
 void RefreshHeaders(const std::vector<Ref<GetUserData>>& headers) {
     for (const auto& h : headers)
         if (GetUserData* header = h.get()) header->Update_Data();
+}
+
+void ClearStaleFlags(Component& from) {
+    if (RemoteConfig* config = from.Find<RemoteConfig>(true)) {
+        config->Movie_Remote_ToChange = false;
+        config->Class_Remote_ToChange = false;
+        config->App_Remote_ToChange = false;
+    }
+}
+
+void ReloadForNewSchool(Component& from) {
+    if (Activity* activities = from.Find<Activity>(true)) activities->LoadOnStart();
+    if (RemoteConfig* config = from.Find<RemoteConfig>(true)) config->Load_Start();
+    if (Reload_Dashboard* dashboard = from.Find<Reload_Dashboard>(true)) dashboard->Load_OnStart();
 }

@@ -29,6 +29,12 @@ void TakeSchoolTree(Component& from, const std::string& schoolid);
 // download, so that the progress shown never belongs to the school that was left.
 void TakeClassProgress(Component& from, const std::string& schoolid);
 
+// Remote configuration forgets what it found stale: the new school is compared afresh.
+void ClearStaleFlags(Component& from);
+// The activities page loads again, remote configuration runs its start step for the new
+// school and the dashboard is read again.
+void ReloadForNewSchool(Component& from);
+
 // Every user header of the scene, and their refresh.
 std::vector<Ref<GetUserData>> CollectHeaders(const Component& from);
 void RefreshHeaders(const std::vector<Ref<GetUserData>>& headers);

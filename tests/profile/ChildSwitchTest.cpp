@@ -132,7 +132,8 @@ TEST(ChildSwitch, ASavedTreeIsTakenWithoutARequest) {
     w.app.http().ClearRequests();
     w.Press(1);
     w.app.Advance(1);
-    EXPECT_THAT(w.app.http().Requests(), IsEmpty());
+    EXPECT_EQ(w.app.http().Count("/prod/school/all"), 0);
+    EXPECT_EQ(w.app.http().Count("/prod/school/all/user"), 0);
     EXPECT_EQ(w.app.Find<AllSchool>(true)->allschool.front()->schoolid, "horizonte");
 }
 

@@ -123,6 +123,10 @@ struct MainWorld {
             .Reply(FakeHttp::Ok(R"({"movieseasonclassuserList":[],"movieseasonclassusernoteList":[]})"));
         app.pictures().Serve("https://escola.test/media/img/avatar-juliana.png", FakeImageDownloader::Picture(QColor(200, 120, 60)));
         app.pictures().Serve("https://escola.test/media/img/avatar-lucas.png", FakeImageDownloader::Picture(QColor(60, 160, 90)));
+        // The main scene's own start-up requests stay quiet unless a test answers them.
+        app.http().OnGet("/prod/message").Reply(FakeHttp::Ok("[]"));
+        app.http().OnGet("/prod/remoteconfig").Reply(FakeHttp::Silent());
+        app.http().OnGet("/prod/user/dashboard").Reply(FakeHttp::Silent());
     }
     void Open(double seconds = 0.05) {
         app.LoadScene("Main");

@@ -39,8 +39,9 @@ struct CachesInMainScene : ::testing::Test {
     std::vector<std::string> Paths() const {
         std::vector<std::string> out;
         for (const auto& r : const_cast<AppHarness&>(app).http().Requests())
-            if (r.path.rfind("/prod/fastdoubt", 0) != 0 && r.path.rfind("/prod/calendly/", 0) != 0)
-                out.push_back(r.path);
+            for (const char* cache : {"/prod/course", "/prod/course/all", "/prod/course/all/user", "/prod/school/all",
+                                      "/prod/school/all/user"})
+                if (r.path == cache) out.push_back(r.path);
         return out;
     }
 };

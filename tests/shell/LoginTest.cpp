@@ -40,7 +40,8 @@ TEST_P(AutomaticLogin, OpensTheMainScene04SecondsAfterStartWithoutLoginOrCacheRe
     app.Advance(0.38);
     EXPECT_EQ(app.engine().activeSceneName(), "Login");
     EXPECT_TRUE(app.Find<Login_Main>()->Load_ScreenUI->Shown()) << "the overlay covers the form meanwhile";
-    app.Advance(0.05);
+    // Counted as the main scene opens, before its own components send anything.
+    for (int frame = 0; frame < 6 && app.engine().activeSceneName() == "Login"; ++frame) app.RunFrames(1);
     EXPECT_EQ(app.engine().activeSceneName(), "Main");
 
     EXPECT_EQ(app.http().Count("/prod/logoff"), GetParam().token ? 1 : 0);
@@ -189,7 +190,7 @@ TEST(LoginRequest, TheDashboardIsReadAgainAfterAPauseUntilItAnswers) {
     app.Advance(5);
 
     const auto reads = app.http().Requests("/prod/user/dashboard");
-    ASSERT_EQ(reads.size(), 3u);
+    ASSERT_EQ(reads.size(), 4u) << "three by the login, then the main scene's own re-read";
     EXPECT_EQ(reads[0].Query("userid"), "u-ana");
     EXPECT_GE(reads[1].time - reads[0].time, 0.39) << "no hot loop";
     EXPECT_GT(reads[2].time - reads[1].time, reads[1].time - reads[0].time) << "the pause grows";

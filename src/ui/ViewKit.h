@@ -1,0 +1,44 @@
+#pragma once
+// Small pieces the page builders of several subsystems share: texts, tappable cards, scrolled
+// lists, and a widget pinned to a corner of its parent.
+#include <QPoint>
+#include <QSize>
+#include <string_view>
+
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/ScrollView.h"
+
+namespace viewkit {
+
+// Gives a child of a layout group (or of a widget with a box layout) the room that is left.
+void Stretch(Object* parent, QWidget* child, int factor);
+
+// A plain text under `parent`.
+ui::Label* AddText(Object* parent, const char* name, std::string_view text, int size, const ui::Color& color,
+                   bool bold = false);
+
+// A rounded button with a centred text.
+ui::Button* AddTextButton(Object* parent, const char* name, std::string_view text, const ui::Color& fill,
+                          const ui::Color& textColor, int height = 48);
+
+// A column with padding and spacing that takes the room left in `parent`.
+Object* AddColumn(Object* parent, const char* name, ui::Padding padding, int spacing);
+
+// A vertical scrolled list without a scroll bar, taking the room left in `parent`.
+ui::ScrollView* AddList(Object* parent, const char* name, int spacing, ui::Padding padding = {});
+
+// A card: a tappable rounded area whose children's widgets go into a column inside it.
+ui::Button* MakeCard(Object* card, ui::Padding padding, int spacing);
+
+// Taps go through the widget to the card under it; a label keeps its own colour inside a button.
+void PassClicks(QWidget* widget);
+
+// Keeps `child` (taken out of its parent's layout) at this size, its top right corner at
+// `offset` from the parent's top centre, whatever size the parent takes.
+void PinNearTopCentre(QWidget* child, QSize size, QPoint offset);
+
+}  // namespace viewkit

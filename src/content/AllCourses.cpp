@@ -87,5 +87,8 @@ void AllCourses::Get_Percentage(bool reloadUI, Update_ScreenHome* update_ScreenH
     } else if (update_ScreenHome) {
         update_ScreenHome->Invoke(&Update_ScreenHome::Reload_Progress_Courses, 0.1);
     }
-    SaveList(*services().saveFile, "AllCourses", allcourse);
+    // A catalogue never loaded is not saved as an empty one: the missing document has to stay
+    // missing, so remote configuration downloads it again.
+    SaveFile& save = *services().saveFile;
+    if (!IsNullOrEmpty(allcourse) || save.Exists("AllCourses")) SaveList(save, "AllCourses", allcourse);
 }

@@ -244,9 +244,9 @@ TEST(Catalogue, WithNothingStoredWaitsForTheDownloadAndShowsItsResult) {
     w.Open(0.2);
     EXPECT_TRUE(w.catalogue().allcourse.empty());
     EXPECT_TRUE(w.app.saveFile().Exists("AllCourseUsrNtV"));
-    List<db::AllCourses> stored;
-    ASSERT_TRUE(LoadList(w.app.saveFile(), "AllCourses", stored));
-    EXPECT_TRUE(stored.empty());
+    // A catalogue never downloaded is not saved as an empty one: it stays missing, so remote
+    // configuration has it downloaded.
+    EXPECT_FALSE(w.app.saveFile().Exists("AllCourses"));
 }
 
 struct FailureCase {

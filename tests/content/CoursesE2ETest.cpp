@@ -26,8 +26,11 @@ protected:
         ASSERT_TRUE(server->Start(0)) << server->error().toStdString();
         http = std::make_shared<QtHttp>();
         auto pictures = std::make_shared<QtImageDownloader>(http, ImageFolders::ForDataPath(data.path().toStdString()));
-        app = std::make_unique<AppHarness>(AppHarness::RealHttp{http, server->restBase().toStdString(),
-                                                                server->webSocketUrl().toStdString(), pictures});
+        app = std::make_unique<AppHarness>(AppHarness::RealHttp{.http = http,
+                                                                .restBase = server->restBase().toStdString(),
+                                                                .webSocketUrl = server->webSocketUrl().toStdString(),
+                                                                .pictures = pictures,
+                                                                .webSockets = nullptr});
         app->device().dataPath = data.path().toStdString();
     }
 

@@ -36,7 +36,7 @@ AppHarness::SceneRegistry EmptyScene() {
 }
 
 TEST(HarnessClock, VirtualTimeWaitsForARealAnswerAndRunsFreelyOtherwise) {
-    AppHarness app(AppHarness::RealHttp{std::make_shared<SlowHttp>(300), "http://127.0.0.1:9", ""}, EmptyScene());
+    AppHarness app(AppHarness::RealHttp{std::make_shared<SlowHttp>(300), "http://127.0.0.1:9", "", nullptr, nullptr}, EmptyScene());
     app.LoadScene("Empty");
     app.RunFrames(1);
 

@@ -109,7 +109,9 @@ TEST(ChildSwitch, TheCurrentChildChangesNothingButStillGoesBack) {
     EXPECT_EQ(w.ToastText(), "");
     w.app.Advance(0.6);
     EXPECT_THAT(w.Shown(), ElementsAre("Page_Home_Courses"));
-    EXPECT_THAT(w.app.http().Requests(), IsEmpty());
+    // Nothing of the switch is fetched again (the pages' own lists may retry meanwhile).
+    for (const char* path : {"/prod/school/all", "/prod/school/all/user", "/prod/user/dashboard", "/prod/remoteconfig"})
+        EXPECT_EQ(w.app.http().Count(path), 0) << path;
 }
 
 // A second tap before the way back has run changes nothing; another page's pending back step

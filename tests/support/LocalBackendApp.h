@@ -25,8 +25,11 @@ struct LocalBackendApp {
             return false;
         }
         app = std::make_unique<AppHarness>(AppHarness::RealHttp{
-            std::make_shared<QtHttp>(), server->restBase().toStdString(), server->webSocketUrl().toStdString(),
-            std::make_shared<QtWebSocketFactory>()});
+            .http = std::make_shared<QtHttp>(),
+            .restBase = server->restBase().toStdString(),
+            .webSocketUrl = server->webSocketUrl().toStdString(),
+            .pictures = nullptr,
+            .webSockets = std::make_shared<QtWebSocketFactory>()});
         return true;
     }
 

@@ -91,7 +91,10 @@ void PlayerVideo::Update() {
         }
 
         const float value = SeekValue();
-        if (!canStartSeek) {
+        // A video at its very end counts as watched even before the arm, or one shorter than
+        // the arm could never count.
+        const bool armed = canStartSeek || mediaPlayer->IsEnded() || value > kAdvanceAt;
+        if (!armed) {
             if (videoWatchedFull) endOfVideo = true;
         } else if (videoWatchedFull) {
             endOfVideo = true;

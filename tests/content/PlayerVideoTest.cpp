@@ -337,6 +337,16 @@ TEST(PlayerVideo, AdvancesThroughThePlaylistAndStepsBackAfterTheLast) {
     EXPECT_EQ(Progress(w.CoursePosts()[3].body).movieid, "m5");
 }
 
+TEST(PlayerVideo, AVideoShorterThanTheArmCountsAsWatchedWhenItEnds) {
+    VideoWorld w(3000);
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(3.5);
+    const auto posts = w.CoursePosts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(Progress(posts[0].body).videostatus, "completed");
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Infos_Courses")) << "its end stepped back";
+}
+
 TEST(PlayerVideo, ASingleVideoThatEndsClosesWithoutABackStepWhenItHasNoKind) {
     VideoWorld w(3000);
     w.sc().NavigateToPage(w.pages().Page_Video);

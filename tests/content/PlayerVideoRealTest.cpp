@@ -138,6 +138,15 @@ TEST_F(RealVideo, PlaysResumesAndCompletesADemoVideo) {
         return -1.f;
     };
     const float before = progressOf();
+    const auto homeProgressOf = [&] {
+        float best = -1;
+        for (const auto& row : app().Find<Get_HomeCourses>(true)->homeCourses)
+            for (const auto& c : row->courses)
+                if (c->courseid == courseid) best = std::max(best, c->progressSeason);
+        return best;
+    };
+    const float homeBefore = homeProgressOf();
+    ASSERT_GE(homeBefore, 0.f) << "the course is in a home row";
 
     // Play for real, stop at about half.
     Card(*movie).WatchCourse_Video();
@@ -178,6 +187,11 @@ TEST_F(RealVideo, PlaysResumesAndCompletesADemoVideo) {
     EXPECT_EQ(movie->movieseasonclassuser->videostatus, "completed");
     ASSERT_TRUE(app().RunUntil([&] { return Stored(*movie).videostatus == "completed"; }));
     EXPECT_GT(progressOf(), before);
+    EXPECT_GT(homeProgressOf(), homeBefore) << "the home row shows the new progress";
+    Card_Task& done = Card(*movie);
+    app().RunFrames(2);
+    EXPECT_TRUE(done.videoWatchedFull);
+    EXPECT_EQ(done.timeClassSlider->Value(), 1.f) << "the card shows the video complete";
     EXPECT_NE(Switcher().actives_Pages.Page_Video->Shown(), true) << "the end of the video stepped back";
 }
 

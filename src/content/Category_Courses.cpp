@@ -134,7 +134,10 @@ void Category_Courses::PopulateCardsInfos_Category() {
             }
     }
     if (Object* content = Content_Category.get())
-        if (auto* resize = content->GetComponent<ResizeContent>()) resize->InvokeResize();
+        if (auto* resize = content->GetComponent<ResizeContent>()) {
+            resize->ResizeDelta();  // the cards show now, not half a second later
+            resize->InvokeResize();
+        }
 }
 
 void Category_Courses::Reload_Progress() {

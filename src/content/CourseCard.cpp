@@ -12,10 +12,12 @@ void CourseCard::LookUp() {
     Lazy(toast, true);
 }
 
-void CourseCard::Start() {
-    LookUp();
+// Taken when the card is made, before any picture can arrive (a cached one comes within a frame).
+void CourseCard::Awake() {
     if (imgCourse) defaultImage = imgCourse->Picture();
 }
+
+void CourseCard::Start() { LookUp(); }
 
 void CourseCard::OnEnable() {
     if (!urlCourse.empty()) LoadImages_Courses(urlCourse);

@@ -41,6 +41,7 @@ public:
     Ref<GoBack> goBack;
     QPointer<ui::Button> button;  // the whole card
 
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
 

@@ -98,6 +98,7 @@ Object* MakeRow(Object& parent) {
     auto* headerLayout = header->SetWidget(new ui::HorizontalLayout);
     headerLayout->SetSpacing(8);
     auto* title = AddLabel(header, "txtNameLabel", ui::text_size::Button, palette::Text, true);
+    title->setMinimumWidth(1);  // a long title is cut, never pushes the button away
     headerLayout->BoxLayout()->setStretchFactor(title, 1);
     auto* more = header->CreateChild("bntSeeMore")->SetWidget(new ui::Button("Ver mais"));
     more->SetColor(ui::Color::Clear());
@@ -105,7 +106,7 @@ Object* MakeRow(Object& parent) {
     more->SetFontSize(ui::text_size::Small);
     more->SetBold(true);
     more->setCursor(Qt::PointingHandCursor);
-    more->setFixedHeight(28);
+    more->setFixedSize(92, 28);
 
     Object* cards = row->CreateChild("CardsRoot");
     auto* cardsLayout = cards->SetWidget(new ui::HorizontalLayout);

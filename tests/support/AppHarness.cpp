@@ -50,6 +50,7 @@ void AppHarness::Build(SceneRegistry scenes, const RealHttp* net) {
         s.http = net->http;
         s.backend.restBase = net->restBase;
         if (!net->webSocketUrl.empty()) s.backend.webSocketUrl = net->webSocketUrl;
+        if (net->pictures) s.imageDownloader = net->pictures;
     }
     // Input first: a key pressed between frames is seen by every component in the next one.
     s.tickers.insert(s.tickers.begin(), input_);
@@ -59,6 +60,8 @@ void AppHarness::Build(SceneRegistry scenes, const RealHttp* net) {
     s.tickers.push_back(picker_);
     s.tickers.push_back(camera_);
     s.tickers.push_back(pictures_);
+    if (net && net->pictures)
+        if (auto ticker = std::dynamic_pointer_cast<Ticker>(net->pictures)) s.tickers.push_back(ticker);
 
     engine_ = std::make_unique<Engine>(std::move(s), Engine::Clock::Virtual, window_.get());
     if (scenes) scenes(*engine_);

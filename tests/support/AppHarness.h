@@ -30,6 +30,7 @@ public:
         std::shared_ptr<Http> http;
         std::string restBase;
         std::string webSocketUrl;
+        std::shared_ptr<ImageDownloader> pictures;  // a real downloader; null keeps the fake
     };
     explicit AppHarness(RealHttp net, SceneRegistry scenes = {});
     ~AppHarness();

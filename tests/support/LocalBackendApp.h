@@ -24,7 +24,7 @@ struct LocalBackendApp {
             return false;
         }
         app = std::make_unique<AppHarness>(AppHarness::RealHttp{
-            std::make_shared<QtHttp>(), server->restBase().toStdString(), server->webSocketUrl().toStdString()});
+            std::make_shared<QtHttp>(), server->restBase().toStdString(), server->webSocketUrl().toStdString(), nullptr});
         return true;
     }
 

@@ -97,7 +97,7 @@ void Get_Notes::Start() {
     Lazy(allCourses, true);
 }
 
-bool Get_Notes::IsNoNote(const std::string& text) const { return text.empty() || text == " " || text == kEmptyNote; }
+bool Get_Notes::IsNoNote(const std::string& text) { return text.empty() || text == " " || text == kEmptyNote; }
 
 std::string Get_Notes::DistinctNoteId(const std::string& time) const {
     const auto taken = [&](const std::string& id) {
@@ -459,7 +459,7 @@ void Notes_Cards::Start() {
     if (bnt_SaveNote)
         bnt_SaveNote->AddListener([self] {
             if (!self) return;
-            if (self->txt_Message && self->txt_Message->isVisible()) self->EndEdit_Note();
+            if (self->Editing()) self->EndEdit_Note();
             self->PlayVideo();
         });
     if (txt_Message)
@@ -477,6 +477,7 @@ void Notes_Cards::PauseVideo() {
 }
 
 void Notes_Cards::BeginEdit() {
+    editing_ = true;
     if (label_showMessage) label_showMessage->setVisible(false);
     if (txt_Message) {
         txt_Message->setVisible(true);
@@ -494,7 +495,10 @@ void Notes_Cards::CloseNote(Object* content) {
 // Several ends of one edit (Enter, then the lost focus) make one save.
 void Notes_Cards::EndEdit_Note() { InvokeReplacing(&Notes_Cards::EndEdit, 0.2); }
 
+// One edit saves once, however many ways it ended (the button, Enter, the lost focus).
 void Notes_Cards::EndEdit() {
+    if (!editing_) return;
+    editing_ = false;
     if (label_showMessage) label_showMessage->setVisible(true);
     if (txt_Message) txt_Message->setVisible(false);
     if (label_showMessage && txt_Message) label_showMessage->SetText(txt_Message->Text());

@@ -19,13 +19,13 @@ class Toast;
 
 // Body of the posts on a recorded class's note.
 struct PostNote_Subjects {
-    Text classid, seasonid, levelid, subjectid, schoolid, message, noteid, userid;
+    Text classid = "", seasonid = "", levelid = "", subjectid = "", schoolid = "", message = "", noteid = "", userid = "";
 };
 JSON_RECORD(PostNote_Subjects, classid, seasonid, levelid, subjectid, schoolid, message, noteid, userid)
 
 // Body of the posts on a course video's note.
 struct PostNote_Courses {
-    Text movieid, courseid, seasonid, userid, message, noteid;
+    Text movieid = "", courseid = "", seasonid = "", userid = "", message = "", noteid = "";
 };
 JSON_RECORD(PostNote_Courses, movieid, courseid, seasonid, userid, message, noteid)
 
@@ -84,6 +84,8 @@ public:
     // A note card under Content_CounterNotes, as the pages and the save step make them.
     class Notes_Cards* MakeCard(const std::string& noteid, const std::string& message);
     void ResizeNotes();
+    // The text typed is no note: empty, one blank, or the refusal written into the field.
+    static bool IsNoNote(const std::string& text);
 
 private:
     // The ids of the note an edit or a deletion is about; the message is left as it stands.
@@ -94,8 +96,6 @@ private:
                         const std::string& noteid, const std::string& userid);
     // The time of a new note, made distinct from the video's other notes taken in the same second.
     std::string DistinctNoteId(const std::string& time) const;
-    // The text typed is no note: empty, one blank, or the refusal written into the field.
-    bool IsNoNote(const std::string& text) const;
     void SaveClassNotes();
     void SaveCourseNotes();
     void ToastNotSaved();
@@ -128,4 +128,8 @@ public:
     void Delete_Note_Post();
     // Shows the input field over the text, for editing.
     void BeginEdit();
+    bool Editing() const { return editing_; }
+
+private:
+    bool editing_ = false;
 };

@@ -180,7 +180,8 @@ Get_Notes* BuildVideoNotes(Engine& e, Page& videoPage) {
     });
     save->AddListener([panelRef, notesRef] {
         if (!notesRef || !notesRef->if_NoteMessage) return;
-        if (notesRef->if_NoteMessage->Text() != Get_Notes::kEmptyNote && panelRef) panelRef->SetActive(false);
+        // A note that will be refused keeps the panel open for typing.
+        if (!Get_Notes::IsNoNote(notesRef->if_NoteMessage->Text()) && panelRef) panelRef->SetActive(false);
     });
     e.EndBuild();
     return notes;

@@ -215,3 +215,4 @@ TEST(Get_Notes, ACourseVideoNoteUsesTheCourseBodyAndTheCourseDocument) {
 }
 
 }  // namespace
+

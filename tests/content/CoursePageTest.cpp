@@ -202,4 +202,18 @@ TEST(CoursePage, ACourseCardOpensThePageForItsCourse) {
     EXPECT_TRUE(w.sc().actives_Pages.Page_Infos_Courses->Shown());
 }
 
+// The progress the video page keeps for a course video comes back onto the page's cards.
+TEST(CoursePage, TheVideoPagesProgressRebuildsTheCards) {
+    CourseWorld w;
+    w.courses().Populate_ScreenCourses("xadrez");
+    w.CourseCards()[0]->bnt_Class->Click();
+    w.app.Advance(0.5);
+    w.player().SeekMs(30000);
+    w.app.Advance(5.5);
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_Infos_Courses);
+    w.app.Advance(1.5);
+    ASSERT_EQ(w.CourseCards().size(), 1u);
+    EXPECT_NEAR(w.CourseCards()[0]->timeClassSlider->Value(), 0.6f, 0.05f) << "36 of 60 seconds";
+}
+
 }  // namespace

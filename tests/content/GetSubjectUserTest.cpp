@@ -254,4 +254,16 @@ TEST(GetSubjectUser, TheVideoPagesProgressIsStoredAndShownOnTheCards) {
     EXPECT_EQ(w.app.http().Count("POST", PlayerVideo::kClassesPath), 1);
 }
 
+TEST(GetSubjectUser, TheAutomaticAdvanceShowsTheNextClassesNotes) {
+    RecordedWorld w(true, Progress({}, {Note("aurora", "3Ano", "mat", "u1", "a1", "00:00:05", "da primeira"),
+                                       Note("aurora", "3Ano", "mat", "u1", "a2", "00:00:07", "da segunda")}));
+    w.PlayClass(0, 1000);
+    EXPECT_EQ(w.NoteTimes(), std::vector<std::string>{"00:00:05"});
+    w.player().SeekMs(119900);
+    w.app.Advance(0.3);
+    EXPECT_EQ(w.video().ClassID, "a2");
+    EXPECT_EQ(w.NoteTimes(), std::vector<std::string>{"00:00:07"});
+    EXPECT_EQ(w.NoteCards()[0]->classid, "a2");
+}
+
 }  // namespace

@@ -71,6 +71,10 @@ AllCourses* BuildCoursePage(Engine& e, Page& coursePage) {
     ui::SetPreferredHeight(seasons, 40);
     Object* shown = drops->CreateChild("obj_Show_DropFilter");
     shown->SetWidget(new ui::VerticalLayout);
+    // Measured first: as tall as the filter when it holds it, else nothing.
+    auto* shownResize = shown->AddComponent<ResizeContent>();
+    shownResize->isVertical = true;
+    shownResize->sizeMultiplier = 0;
     auto* dropsResize = drops->AddComponent<ResizeContent>();
     dropsResize->isVertical = true;
     dropsResize->sizeMultiplier = 8;
@@ -80,7 +84,7 @@ AllCourses* BuildCoursePage(Engine& e, Page& coursePage) {
     hidden->SetWidget(new ui::VerticalLayout);
     hidden->SetActive(false);
     Object* filterRoot = hidden->CreateChild("FilterRoot");
-    filterRoot->SetWidget(new ui::VerticalLayout);
+    ui::SetPreferredHeight(filterRoot->SetWidget(new ui::VerticalLayout), 40);
     auto* filter = filterRoot->CreateChild("courses_Filter")->SetWidget(new ui::Dropdown);
     ui::SetPreferredHeight(filter, 40);
 
@@ -97,7 +101,8 @@ AllCourses* BuildCoursePage(Engine& e, Page& coursePage) {
     catalogue->imgLoad = TeaserPlaceholder();
     teaser->SetPicture(catalogue->imgLoad);
     catalogue->scroll = scroll;
-    catalogue->allResizes = {Ref<ResizeContent>(headResize), Ref<ResizeContent>(dropsResize)};
+    catalogue->allResizes = {Ref<ResizeContent>(shownResize), Ref<ResizeContent>(dropsResize),
+                             Ref<ResizeContent>(headResize)};
     catalogue->ContentRoot = listResize;
     catalogue->Counter_Notes = NoteCardTemplate();
     if (Get_Notes* notes = e.Find<Get_Notes>(true)) {

@@ -97,7 +97,9 @@ Routine GetSubjectUser::Get_AllSchoolUser_Video(std::string schoolid, std::strin
 }
 
 void GetSubjectUser::Get_AllSchool_Cache() {
+    // A school or child switch may have changed both since the last reload.
     SchoolID = services().prefs->GetString("SchoolID_User");
+    My_LevelID = services().prefs->GetString("LevelID");
     SaveFile& save = *services().saveFile;
     if (!save.Exists(TreeDocument(SchoolID))) return;
     List<Getdata_db::AllSchool> tree;

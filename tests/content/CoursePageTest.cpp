@@ -7,6 +7,8 @@
 #include "content/CourseCard.h"
 #include "content/HomeViews.h"
 
+#include <QFileInfo>
+
 using namespace recordedtest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -95,6 +97,18 @@ TEST(CoursePage, FillsTheCourseAndFallsBackToTheFirstSeason) {
         EXPECT_EQ(page.courses_Items->Value(), c.season);
         EXPECT_EQ(page.Content_Courses->childCount(), AllCourses::kFixedCourseChildren + w.CourseCards().size());
     }
+}
+
+TEST(CoursePage, AnUnknownCourseKeepsThePreviousTextsAndShowsNoCards) {
+    CourseWorld w;
+    w.courses().Populate_ScreenCourses("robotica");
+    w.app.Advance(0.6);
+    EXPECT_TRUE(QFileInfo::exists(w.app.Screenshot("course_page")));
+    w.courses().Populate_ScreenCourses("astronomia");
+    EXPECT_EQ(w.courses().titleCourse->Text(), "Curso robotica");
+    EXPECT_THAT(w.courses().courses_Items->Options(), IsEmpty());
+    EXPECT_THAT(w.CourseCards(), IsEmpty());
+    EXPECT_FALSE(w.FilterShown());
 }
 
 TEST(CoursePage, ASeasonChosenInOneCourseIsShownFirstInAnotherWithTheSameTitle) {

@@ -202,6 +202,12 @@ TEST(Get_Notes, ACourseVideoNoteUsesTheCourseBodyAndTheCourseDocument) {
 
     Notes_Cards* card = w.NoteCards()[0];
     EXPECT_EQ(card->courseid, "robotica");
+    card->BeginEdit();
+    card->txt_Message->SetText("motor de passo");
+    card->EndEdit();
+    EXPECT_EQ(w.courses().allcourseUser.movieseasonclassusernoteList[0]->message, "motor de passo");
+    ASSERT_TRUE(LoadRecord(w.app.saveFile(), "AllCourseUsrNtV", stored));
+    EXPECT_EQ(stored.movieseasonclassusernoteList[0]->message, "motor de passo");
     card->bnt_CloseNote->Click();
     w.app.Advance(0.2);
     EXPECT_THAT(w.courses().allcourseUser.movieseasonclassusernoteList, IsEmpty());
@@ -210,7 +216,7 @@ TEST(Get_Notes, ACourseVideoNoteUsesTheCourseBodyAndTheCourseDocument) {
     const auto deletes = w.app.http().Requests("POST", Get_Notes::kCourseNoteDeletePath);
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(deletes[0].body,
-              R"({"movieid":"v2","courseid":"robotica","seasonid":"t1","userid":"u-ana","message":"motor","noteid":"00:02:07"})")
+              R"({"movieid":"v2","courseid":"robotica","seasonid":"t1","userid":"u-ana","message":"motor de passo","noteid":"00:02:07"})")
         << "a delete carries the text of the last note of its kind";
 }
 

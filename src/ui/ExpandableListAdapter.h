@@ -26,7 +26,7 @@ public:
 
     // The number of rows: what a driver reads to tell an empty list (the content's children are
     // the pooled rows, shown or not).
-    int RowCount() const { return this->GetItemsCount(); }
+    int RowCount() const { return this->RowsShown(); }
 
     bool HandleSizeChangeRequest(Object* rt, float newSize) override {
         THolder* h = HolderOf(rt);

@@ -73,10 +73,13 @@ TEST_F(ClassList, RowsPastTheCountAreHiddenAndRowsWithoutAModelNeverBound) {
     Rebuild(2);
     EXPECT_EQ(world.ShownRows().size(), 2u);
 
-    // A driver empties the models without a reset: no row keeps showing a removed class.
+    // A driver empties the models without a reset: no row keeps showing a removed class, and
+    // nothing is left to scroll.
+    Rebuild(10);
     list->Data.clear();
     world.Frame();
     EXPECT_TRUE(world.ShownRows().empty());
+    EXPECT_EQ(list->RowCount(), 0);
     EXPECT_EQ(world.scroll->verticalScrollBar()->maximum(), 0);
 
     Rebuild(3);

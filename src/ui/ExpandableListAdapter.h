@@ -2,7 +2,8 @@
 // What every recycled list adapter of the app shares: its models (`Data`, one per position), the
 // map from a row's root to its holder, holders made from the row template with this adapter as
 // the size-changes handler of their expand-on-click rows, and the expanded state and height kept
-// in the models.
+// in the models. A driver that empties Data leaves the list without rows until it resets the list
+// to the new models.
 #include <cmath>
 #include <map>
 #include <memory>

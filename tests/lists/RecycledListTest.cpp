@@ -127,6 +127,21 @@ TEST_F(ClassList, ARebuildMidAnimationLetsNoLateReportReachTheNewModels) {
     EXPECT_EQ(At(1)->rootWidget()->y(), 60);
 }
 
+TEST_F(ClassList, AResetKeepsTheScrollOffsetOrTheDistanceToTheEnd) {
+    Show(20);
+    world.ScrollTo(300);
+    const auto grow = [&](int rows, bool holdEnd) {
+        while (int(list->Data.size()) < rows) list->Data.push_back(AttendenceCards::From(*CalendarEntry("new"), 0, false));
+        list->ResetItems(rows, holdEnd);
+        world.Frame();
+    };
+    grow(22, false);
+    EXPECT_EQ(world.scroll->verticalScrollBar()->value(), 300);
+    EXPECT_EQ(KeyShownBy(world.ShownRows().front()), "k5");
+    grow(25, true);  // the distance from the view to the end stays: the view moves down by three rows
+    EXPECT_EQ(world.scroll->verticalScrollBar()->value(), 300 + 3 * 60);
+}
+
 TEST_F(ClassList, AReportForARowTheListDoesNotHoldIsRefused) {
     Show(1);
     Object* stranger = world.engine->CreateObject("Stranger");

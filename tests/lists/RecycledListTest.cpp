@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "ListWorld.h"
+#include "support/CapturingLog.h"
 #include "platform/ui/Panel.h"
 #include "ui/ClassicSRIA_Attendence.h"
 #include "ui/ClassicSRIA_Lives.h"
@@ -190,6 +191,17 @@ TEST(RecycledList, InsertedRowsTakeTheirPlaceAndTheRowsAfterAreNumberedAgain) {
     EXPECT_EQ(shown[0]->GetComponent<Lives_Cards>()->Title->Text(), "1. A");
     EXPECT_EQ(shown[1]->GetComponent<Lives_Cards>()->Title->Text(), "2. B");
     EXPECT_EQ(shown[2]->GetComponent<Lives_Cards>()->Title->Text(), "3. C");
+}
+
+TEST(RecycledList, AListWithoutARowTemplateSaysSoOnceAndShowsNothing) {
+    ListWorld world;
+    CapturingLog log;
+    auto* list = world.Build<ClassicSRIA_Attendence_Today>([](ClassicSRIA_Attendence_Today&) {});
+    world.rollCall->todayList.push_back(CalendarEntry("k0"));
+    list->ChangeModelsAndReset(1);
+    world.Advance(0.5);
+    EXPECT_TRUE(world.ShownRows().empty());
+    EXPECT_EQ(log.Count("got no row"), 1) << log.Joined();
 }
 
 // ---- The expand-on-click row ----------------------------------------------------------------

@@ -277,7 +277,9 @@ ItemViewsHolder* RecycledListBase::Acquire(int index) {
     }
     std::unique_ptr<ItemViewsHolder> made = MakeHolder(index);
     if (!made || !made->rootWidget()) {
-        Log("Recycled list: " + gameObject()->name() + " got no row for position " + std::to_string(index));
+        // Said once: the list asks again every frame.
+        if (!toldNoRow_) Log("Recycled list: " + gameObject()->name() + " got no row for position " + std::to_string(index));
+        toldNoRow_ = true;
         return nullptr;
     }
     ++stats_.holdersMade;

@@ -179,6 +179,7 @@ private:
     mutable bool sumsDirty_ = false;
     bool laying_ = false;
     bool again_ = false;
+    bool toldNoRow_ = false;
     long long pendingEndDistance_ = -1;
     Stats stats_;
 };

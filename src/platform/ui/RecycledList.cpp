@@ -259,8 +259,13 @@ void RecycledListBase::StopRowAnimations() {
 
 void RecycledListBase::Park(ItemViewsHolder* h) {
     if (ExpandCollapseOnClick* e = ExpanderOf(h)) e->StopAnimation();
-    if (Object* r = h->root.get()) r->SetActive(false);
+    // Hidden at the end of the pass unless it is taken again for another position by then.
     pool_.push_back(h);
+}
+
+void RecycledListBase::HidePool() {
+    for (ItemViewsHolder* h : pool_)
+        if (Object* r = h->root.get(); r && r->activeSelf()) r->SetActive(false);
 }
 
 void RecycledListBase::Recycle(size_t slot) {
@@ -354,10 +359,10 @@ void RecycledListBase::LayoutPass() {
     const long long top = ScrollOffset();
     const long long bottom = top + vh;
 
-    // Rows outside the part on screen go back to the pool first, so a jump of a whole screen
-    // reuses them.
     // Positions without a model (a driver emptied the models) have no rows.
     const int rows = RowsShown();
+    // Rows outside the part on screen go back to the pool first, so a jump of a whole screen
+    // reuses them.
     const int first = rows > 0 ? IndexAt(top) : 0;
     const int guessLast = rows > 0 ? IndexAt(std::max(top, bottom - 1)) : -1;
     for (size_t s = visible_.size(); s-- > 0;) {
@@ -399,6 +404,7 @@ void RecycledListBase::LayoutPass() {
     }
     for (; old < visible_.size(); ++old) Park(visible_[old].holder);
     visible_ = std::move(shown);
+    HidePool();
     // Heights found while binding change the content's height (and may move the scroll range).
     ApplyContentSize();
 }

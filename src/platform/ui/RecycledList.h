@@ -153,6 +153,7 @@ private:
     void Layout();
     void LayoutPass();
     void Park(ItemViewsHolder* holder);
+    void HidePool();
     void Recycle(size_t slot);
     ItemViewsHolder* Acquire(int index);
     void Bind(Slot& slot);

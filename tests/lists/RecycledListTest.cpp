@@ -193,6 +193,31 @@ TEST(RecycledList, InsertedRowsTakeTheirPlaceAndTheRowsAfterAreNumberedAgain) {
     EXPECT_EQ(shown[2]->GetComponent<Lives_Cards>()->Title->Text(), "3. C");
 }
 
+// Counts how often its row was switched off.
+struct DisableProbe : Component {
+    int disables = 0;
+    void OnDisable() override { ++disables; }
+};
+
+TEST(RecycledList, RowsReusedWithinAPassAreNeverSwitchedOff) {
+    ListWorld world;
+    auto* list = world.Build<ClassicSRIA_Attendence_Today>([](ClassicSRIA_Attendence_Today& a) {
+        a.Attendence_Prefab = [](Object& parent) {
+            Object* row = AttendenceRow(parent);
+            row->AddComponent<DisableProbe>();
+            return row;
+        };
+    });
+    for (int i = 0; i < 100; ++i) world.rollCall->todayList.push_back(CalendarEntry("k" + std::to_string(i)));
+    list->ChangeModelsAndReset(100);
+    world.Frame();
+    world.ScrollTo(ListWorld::kViewportHeight);  // a whole screen on: every row shows another class
+    world.ScrollTo(2 * ListWorld::kViewportHeight);
+    ASSERT_EQ(world.ShownRows().size(), 5u);
+    for (Object* row : world.ShownRows()) EXPECT_EQ(row->GetComponent<DisableProbe>()->disables, 0);
+    EXPECT_EQ(world.ShownRows()[0]->GetComponent<Attendences_Cards>()->schoolid_levelid_subjectid_date, "k10");
+}
+
 TEST(RecycledList, AListWithoutARowTemplateSaysSoOnceAndShowsNothing) {
     ListWorld world;
     CapturingLog log;

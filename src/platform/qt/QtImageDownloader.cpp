@@ -53,7 +53,7 @@ std::string QtImageDownloader::BaseFolder(CacheDirectory base) const {
     return {};
 }
 
-ImageLoadPtr QtImageDownloader::Load(ImageRequest request, ImageLoad::Completion completion) {
+ImageLoadPtr QtImageDownloader::StartLoad(ImageRequest request, ImageLoad::Completion completion) {
     auto load = std::make_shared<ImageLoad>(std::move(request));
     load->completion = std::move(completion);
     load->SetCachePath(CacheFilePath(load->Request()));

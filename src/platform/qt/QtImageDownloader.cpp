@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/qt/PrivateFiles.h"
 #include "platform/services/Log.h"
 #include "platform/services/Pictures.h"
 
@@ -159,7 +160,7 @@ bool QtImageDownloader::FinishFromDisk(Job& job, const std::string& why) {
 void QtImageDownloader::Store(const Job& job, const QByteArray& bytes) {
     const QString path = QString::fromStdString(job.load->CachePath());
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!MakePrivateFolder(info.absolutePath().toStdString())) {
         Log("Picture cache: cannot create the folder " + info.absolutePath().toStdString());
         return;
     }
@@ -170,6 +171,7 @@ void QtImageDownloader::Store(const Job& job, const QByteArray& bytes) {
         Log("Picture cache: cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
         return;
     }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size()) {
         Log("Picture cache: cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
         file.cancelWriting();

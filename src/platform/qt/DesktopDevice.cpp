@@ -1,8 +1,6 @@
 #include "platform/qt/DesktopDevice.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
 
 #include "platform/qt/PrivateFiles.h"
 #include "platform/services/Log.h"

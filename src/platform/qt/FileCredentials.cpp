@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>

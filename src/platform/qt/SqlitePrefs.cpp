@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QDir>
-#include <QStandardPaths>
 #include <charconv>
 #include <climits>
 #include <ctime>

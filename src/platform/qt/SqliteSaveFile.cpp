@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QStandardPaths>
 #include <algorithm>
 #include <chrono>
 #include <ctime>

@@ -53,3 +53,55 @@ std::optional<QByteArray> ImageDownloader::StoredBytes(const ImageRequest& reque
     if (path.empty() || !QFileInfo::exists(QString::fromStdString(path))) return std::nullopt;
     return pictures::ReadFile(path);
 }
+
+// One download and the loads that wait for it.
+struct ImageDownloader::Shared {
+    ImageLoadPtr download;
+    std::vector<ImageLoadPtr> loads;
+};
+
+ImageLoadPtr ImageDownloader::Load(ImageRequest request, ImageLoad::Completion completion) {
+    auto load = std::make_shared<ImageLoad>(request);
+    load->completion = std::move(completion);
+    load->SetCachePath(CacheFilePath(request));
+    const std::string key = request.url + '\n' + load->CachePath() + '\n' + std::to_string(int(request.mode));
+
+    std::shared_ptr<Shared> shared;
+    if (auto it = running_.find(key); it != running_.end()) {
+        shared = it->second;
+    } else {
+        shared = std::make_shared<Shared>();
+        running_[key] = shared;
+        std::weak_ptr<Shared> weak = shared;
+        shared->download = StartLoad(std::move(request), [this, key, weak](const QImage&, int) {
+            if (auto s = weak.lock()) Settle(key, s);
+        });
+    }
+    shared->loads.push_back(load);
+    std::weak_ptr<Shared> weak = shared;
+    load->onCancel = [this, key, weak] {
+        if (auto s = weak.lock()) Leave(key, s);
+    };
+    // An implementation that ended the download at once (a refused request) already settled.
+    if (shared->download && shared->download->Done()) Settle(key, shared);
+    return load;
+}
+
+void ImageDownloader::Settle(const std::string& key, const std::shared_ptr<Shared>& shared) {
+    if (auto it = running_.find(key); it != running_.end() && it->second == shared) running_.erase(it);
+    const ImageLoad& d = *shared->download;
+    // Completions may load the same picture again: that starts a new download.
+    const std::vector<ImageLoadPtr> loads = std::move(shared->loads);
+    shared->loads.clear();
+    for (const ImageLoadPtr& load : loads) {
+        load->onCancel = nullptr;
+        load->Finish(d.Picture(), d.FromCache(), d.Error());
+    }
+}
+
+void ImageDownloader::Leave(const std::string& key, const std::shared_ptr<Shared>& shared) {
+    std::erase_if(shared->loads, [](const ImageLoadPtr& l) { return l->Cancelled(); });
+    if (!shared->loads.empty()) return;
+    if (auto it = running_.find(key); it != running_.end() && it->second == shared) running_.erase(it);
+    if (shared->download) shared->download->Cancel();
+}

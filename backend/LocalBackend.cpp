@@ -204,6 +204,10 @@ bool LocalBackend::Handle(const QHttpServerRequest& request, QTcpSocket* socket)
         Reply reply = line.method == QLatin1String("GET") ? Media(path)
                                                           : Reply::Text(QStringLiteral("só GET"), 405);
         line.status = reply.status;
+        if (reply.status == 200 && reply.contentType.startsWith("video/")) {
+            RespondVideo(request, socket, line, reply);
+            return true;
+        }
         Record(line);
         Respond(request, socket, line, std::move(reply));
         return true;
@@ -276,6 +280,46 @@ void LocalBackend::Respond(const QHttpServerRequest& request, QTcpSocket* socket
     }
     Server::Responder(request, socket)
         .write(reply.body, reply.contentType, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+}
+
+// Videos answer byte ranges, so that a player can seek in them (resume, skips).
+void LocalBackend::RespondVideo(const QHttpServerRequest& request, QTcpSocket* socket, Served line, const Reply& reply) {
+    const qsizetype total = reply.body.size();
+    qsizetype from = 0, to = total - 1;
+    static const QRegularExpression kRange(QStringLiteral("^bytes=(\\d*)-(\\d*)$"));
+    const QRegularExpressionMatch range = kRange.match(QString::fromLatin1(request.value("Range")).trimmed());
+    const bool partial = range.hasMatch() && !(range.captured(1).isEmpty() && range.captured(2).isEmpty());
+    if (partial) {
+        if (range.captured(1).isEmpty()) {
+            from = std::max<qsizetype>(0, total - range.captured(2).toLongLong());
+        } else {
+            from = range.captured(1).toLongLong();
+            if (!range.captured(2).isEmpty()) to = std::min<qsizetype>(to, range.captured(2).toLongLong());
+        }
+        if (from > to || from >= total) {
+            line.status = 416;
+            Record(line);
+            Server::Responder(request, socket)
+                .write(QByteArray(), {{"Content-Range", "bytes */" + QByteArray::number(total)}},
+                       QHttpServerResponder::StatusCode::RequestRangeNotSatisfiable);
+            return;
+        }
+    }
+    line.status = partial ? 206 : 200;
+    Record(line);
+    Log(line.method + QLatin1Char(' ') + line.path + QStringLiteral(" -> ") + QString::number(line.status));
+    const QByteArray body = reply.body.mid(from, to - from + 1);
+    const QByteArray contentRange =
+        "bytes " + QByteArray::number(from) + "-" + QByteArray::number(to) + "/" + QByteArray::number(total);
+    if (partial) {
+        Server::Responder(request, socket)
+            .write(body, {{"Content-Type", reply.contentType}, {"Accept-Ranges", "bytes"}, {"Content-Range", contentRange}},
+                   QHttpServerResponder::StatusCode::PartialContent);
+    } else {
+        Server::Responder(request, socket)
+            .write(body, {{"Content-Type", reply.contentType}, {"Accept-Ranges", "bytes"}},
+                   QHttpServerResponder::StatusCode::Ok);
+    }
 }
 
 void LocalBackend::ReleaseHeld(bool all) {

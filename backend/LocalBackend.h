@@ -94,6 +94,7 @@ private:
     void Respond(const QHttpServerRequest& request, QTcpSocket* socket, const Served& line, Reply reply);
     Reply Rest(const QHttpServerRequest& request, const QString& path);
     Reply Media(const QString& path);
+    void RespondVideo(const QHttpServerRequest& request, QTcpSocket* socket, Served line, const Reply& reply);
     Reply Admin(const QString& method, const QString& path, const QByteArray& body);
     void ReleaseHeld(bool all);
 

@@ -24,8 +24,8 @@ class Screen_Controller;
 // WatchCourse_Video.
 class Card_Task final : public Component {
 public:
-    // Card heights are the phone canvas's; the window draws them at half that size.
-    static constexpr float kCanvasScale = 0.5f;
+    // Card heights are the phone canvas's; the phone-sized window draws them at 0.65 of that.
+    static constexpr float kCanvasScale = 0.65f;
 
     QPointer<ui::Label> txtTitle;
     QPointer<ui::Label> txtDescription;

@@ -25,6 +25,23 @@ constexpr double kHideButtonsSeconds = 3.0;
 constexpr float kAdvanceAt = 0.998f;
 constexpr double kMaxPlainRate = 4.0;   // no option plays faster; larger numbers are percentages
 
+// A video's user record; one read as null from a document gets a blank one, as the catalogue
+// attaches to a video never watched.
+Getdata_db::MovieSeasonClassUser& UserOf(Getdata_db::CoursesSeasonMovies& video) {
+    if (!video.movieseasonclassuser) video.movieseasonclassuser = std::make_shared<Getdata_db::MovieSeasonClassUser>();
+    return *video.movieseasonclassuser;
+}
+Getdata_db::SchoolLevelSubjectSeasonClassUser& UserOf(Getdata_db::SchoolLevelSubjectSeasonClasses& video) {
+    if (!video.schoollevelsubjectseasonclassuser)
+        video.schoollevelsubjectseasonclassuser = std::make_shared<Getdata_db::SchoolLevelSubjectSeasonClassUser>();
+    return *video.schoollevelsubjectseasonclassuser;
+}
+
+template <class T>
+void MarkFirstCompleted(List<T>& playlist) {
+    if (!playlist.empty() && playlist[0]) UserOf(*playlist[0]).videostatus = "completed";
+}
+
 Routine PostProgress(Component& owner, std::string path, std::string body, std::string okLine) {
     for (RetryPacer pacer;; co_await pacer.Pause()) {
         const HttpReply reply = co_await owner.services().http->Post(RestUrl(owner.services(), path), body, JsonHeaders());
@@ -91,7 +108,10 @@ void PlayerVideo::Update() {
         }
 
         const float value = SeekValue();
-        if (!canStartSeek) {
+        // A video at its very end counts as watched even before the arm, or one shorter than
+        // the arm could never count.
+        const bool armed = canStartSeek || mediaPlayer->IsEnded() || value > kAdvanceAt;
+        if (!armed) {
             if (videoWatchedFull) endOfVideo = true;
         } else if (videoWatchedFull) {
             endOfVideo = true;
@@ -101,10 +121,8 @@ void PlayerVideo::Update() {
                 Log("Video assistido com sucesso!");
                 Post_Video();
                 videoWatchedFull = true;
-                if (!listVideosClasses.empty() && listVideosClasses[0])
-                    listVideosClasses[0]->schoollevelsubjectseasonclassuser->videostatus = "completed";
-                if (!listVideosCourses.empty() && listVideosCourses[0])
-                    listVideosCourses[0]->movieseasonclassuser->videostatus = "completed";
+                MarkFirstCompleted(listVideosClasses);
+                MarkFirstCompleted(listVideosCourses);
             }
         } else {
             endOfVideo = false;
@@ -283,10 +301,8 @@ void PlayerVideo::AutomaticAdvance() {
     if (last) {
         // The end of a playlist (or of a single video) closes the opening properly, so the next
         // launch makes its first play toggle and its resume seek and can post again.
-        if (isClasses && !listVideosClasses.empty())
-            listVideosClasses[0]->schoollevelsubjectseasonclassuser->videostatus = "completed";
-        if (isCourses && !listVideosCourses.empty())
-            listVideosCourses[0]->movieseasonclassuser->videostatus = "completed";
+        if (isClasses) MarkFirstCompleted(listVideosClasses);
+        if (isCourses) MarkFirstCompleted(listVideosCourses);
         if (isClasses && !listVideosClasses.empty()) listVideosClasses.Items().erase(listVideosClasses.begin());
         if (isCourses && !listVideosCourses.empty()) listVideosCourses.Items().erase(listVideosCourses.begin());
         const bool backStep = isClasses || isCourses;
@@ -300,7 +316,7 @@ void PlayerVideo::AutomaticAdvance() {
     mediaPlayer->CloseVideo();
     std::string title, url, watched, status;
     if (isClasses) {
-        listVideosClasses[0]->schoollevelsubjectseasonclassuser->videostatus = "completed";
+        MarkFirstCompleted(listVideosClasses);
         listVideosClasses.Items().erase(listVideosClasses.begin());
         ++currentVideoWatching;
         const auto& next = listVideosClasses[0];
@@ -310,10 +326,10 @@ void PlayerVideo::AutomaticAdvance() {
         // subject, class, season).
         title = next->title.Str();
         url = next->url.Str();
-        watched = next->schoollevelsubjectseasonclassuser->videowatched.Str();
-        status = next->schoollevelsubjectseasonclassuser->videostatus.Str();
+        watched = UserOf(*next).videowatched.Str();
+        status = UserOf(*next).videostatus.Str();
     } else {
-        listVideosCourses[0]->movieseasonclassuser->videostatus = "completed";
+        MarkFirstCompleted(listVideosCourses);
         listVideosCourses.Items().erase(listVideosCourses.begin());
         ++currentVideoWatching;
         const auto& next = listVideosCourses[0];
@@ -323,8 +339,8 @@ void PlayerVideo::AutomaticAdvance() {
         // The video's notes are shown here once the notes area exists.
         title = next->title.Str();
         url = next->url.Str();
-        watched = next->movieseasonclassuser->videowatched.Str();
-        status = next->movieseasonclassuser->videostatus.Str();
+        watched = UserOf(*next).videowatched.Str();
+        status = UserOf(*next).videostatus.Str();
     }
     videoWatchedFull = status == "completed";
     startVideoTimeMS = Convert_TimeToMS(watched);

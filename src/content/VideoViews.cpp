@@ -260,8 +260,8 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     volume->SetValueWithoutNotify(0.5f);
     auto* full = AddIconButton(row, "bntFullScreen", Icon(Glyph::FullOff), 30);
     auto* sizes = row->FindPath("bntFullScreen")->AddComponent<Video_ElementsSizes>();
-    sizes->width = 30;
-    sizes->height = 30;
+    sizes->width = 24;
+    sizes->height = 24;
     buttons->SetActive(false);
 
     Object* notes = content->CreateChild("Notes_Objetcts");
@@ -276,7 +276,9 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
 
     // Over everything in full screen, the tab bar included.
     Object* fullHolder = engine.CreateObject("ScreenFull");
-    fullHolder->SetWidget(new ui::VerticalLayout)->SetColor(ui::Color::Clear());
+    auto* fullColumn = fullHolder->SetWidget(new ui::VerticalLayout);
+    fullColumn->SetColor(ui::Color::Clear());
+    fullColumn->SetChildForceExpand(true, true);   // the video area fills the screen
     fullHolder->SetLayerEnabled(false);
 
     layout->rectTransform.widget = stage;

@@ -32,7 +32,7 @@ TEST(Card_Task, IsTallerWithATaskAndShowsItsPanel) {
         c.UpdateSize_Element();
         EXPECT_EQ(c.CardHeight(), task ? 480 : 240);
         EXPECT_EQ(c.PanelTask->activeSelf(), task);
-        EXPECT_EQ(ui::PreferredHeight(c.gameObject()->widget()), task ? 240 : 120) << "drawn at half the canvas size";
+        EXPECT_EQ(ui::PreferredHeight(c.gameObject()->widget()), task ? 312 : 156) << "drawn at the window's scale";
     }
 }
 

@@ -337,6 +337,30 @@ TEST(PlayerVideo, AdvancesThroughThePlaylistAndStepsBackAfterTheLast) {
     EXPECT_EQ(Progress(w.CoursePosts()[3].body).movieid, "m5");
 }
 
+TEST(PlayerVideo, AnAdvanceToAVideoWithoutAUserRecordGivesItOne) {
+    VideoWorld w(8000);
+    w.CourseCard("m1").WatchCourse_Video();
+    auto bare = Movie("c1", "s1", "m2");
+    bare->movieseasonclassuser = nullptr;   // a document that held null
+    w.page().listVideosCourses = {Movie("c1", "s1", "m1"), bare};
+    w.app.Advance(8.3);
+    EXPECT_EQ(w.page().MovieID, "m2");
+    EXPECT_EQ(w.page().startVideoTimeMS, 0.f);
+    w.app.Advance(8.2);
+    ASSERT_NE(bare->movieseasonclassuser, nullptr);
+    EXPECT_EQ(bare->movieseasonclassuser->videostatus, "completed");
+}
+
+TEST(PlayerVideo, AVideoShorterThanTheArmCountsAsWatchedWhenItEnds) {
+    VideoWorld w(3000);
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(3.5);
+    const auto posts = w.CoursePosts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(Progress(posts[0].body).videostatus, "completed");
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Infos_Courses")) << "its end stepped back";
+}
+
 TEST(PlayerVideo, ASingleVideoThatEndsClosesWithoutABackStepWhenItHasNoKind) {
     VideoWorld w(3000);
     w.sc().NavigateToPage(w.pages().Page_Video);

@@ -159,9 +159,9 @@ QString Page(const QString& title, const QString& body) {
                "body{font-family:'DejaVu Sans',sans-serif;margin:0;background:#f4f5fb;color:#1d2033}"
                "header{background:#2a2f4a;color:#fff;padding:18px 20px}h1{font-size:20px;margin:0}"
                "main{padding:16px 20px}label{display:block;font-weight:bold;margin:14px 0 6px}"
-               "input,select,textarea{width:100%%;box-sizing:border-box;font-size:15px;padding:10px;"
+               "input,select,textarea{width:100%;box-sizing:border-box;font-size:15px;padding:10px;"
                "border:1px solid #c9cde0;border-radius:8px;background:#fff}textarea{height:90px}"
-               "button{margin-top:20px;width:100%%;padding:14px;font-size:16px;font-weight:bold;border:0;"
+               "button{margin-top:20px;width:100%;padding:14px;font-size:16px;font-weight:bold;border:0;"
                "border-radius:10px;background:#ffd35c;color:#1d2033}.erro{color:#b3261e;font-weight:bold}"
                ".ok{font-size:18px}</style></head><body><header><h1>%1</h1></header><main>%2</main></body></html>")
         .arg(title.toHtmlEscaped(), body);

@@ -177,11 +177,11 @@ QStringList DemoStore::FreeTimes(const QJsonObject& subject) const {
             AppointmentStatus(a) == QLatin1String("Scheduled"))
             taken << Str(a, "date").left(16);
     }
+    // The days after the demo's today, like the rest of its calendar.
     QStringList free;
-    const QDateTime from = now();
     for (int day = 1; day <= 5; ++day) {
         for (const char* time : {"09:00", "10:30", "14:00", "16:00"}) {
-            const QDateTime at = util::At(from.date(), day, QLatin1String(time));
+            const QDateTime at = util::At(today_, day, QLatin1String(time));
             const QString text = at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
             if (!taken.contains(text)) free << text;
         }

@@ -12,11 +12,14 @@
 #include <QWebEngineView>
 
 #include "backend/LocalBackend.h"
+#include "WebViewKit.h"
 #include "platform/qt/WebEngineBrowser.h"
 #include "support/AppHarness.h"
 #include "support/CapturingLog.h"
 
 namespace {
+
+using webtest::HasInk;
 
 bool PumpUntil(const std::function<bool()>& done, int capMs = 30000) {
     QDeadlineTimer deadline(capMs);
@@ -26,14 +29,6 @@ bool PumpUntil(const std::function<bool()>& done, int capMs = 30000) {
         QTest::qWait(5);
     }
     return true;
-}
-
-// Something other than the blank page: the form's header bar is dark.
-bool HasInk(const QImage& image) {
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4)
-            if (qGray(image.pixel(x, y)) < 128) return true;
-    return false;
 }
 
 // Runs a script in the page and waits for its result.

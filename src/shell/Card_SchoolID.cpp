@@ -1,5 +1,6 @@
 #include "shell/Card_SchoolID.h"
 
+#include "appointments/Calendly_Teacher.h"
 #include "platform/services/Prefs.h"
 #include "shell/GetUserData.h"
 #include "shell/GoBack.h"
@@ -44,9 +45,13 @@ void Card_SchoolID::ApplySchoolID() {
         if (Teacher_ChangeSchool* chooser = teacher_ChangeSchool.get()) chooser->SetTitle(SchoolName);
         TakeSchoolTree(*this, SchoolID);
         TakeClassProgress(*this, SchoolID);
-        // The live-classes and activities pages reload here (and, for a teacher, the
-        // appointments page with its subjects), then remote configuration runs its start step
-        // and the dashboard is read again, once those exist.
+        // The live-classes and activities pages reload here, then remote configuration runs its
+        // start step and the dashboard is read again, once those exist.
+        if (prefs.GetString("ProfileType").find("Teacher") != std::string::npos)
+            if (Calendly_Teacher* appointments = Find<Calendly_Teacher>(true)) {
+                appointments->Reload_Dropdown_Subjects();
+                appointments->LoadOnStart();
+            }
         if (Toast* notice = toast.get()) notice->ShowToast(kNotice, ToastOptions::Timed(1, false));
         RefreshHeaders(allHeaders);
         if (Object* list = gameObject()->parent())

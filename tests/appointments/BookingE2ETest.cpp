@@ -156,6 +156,8 @@ TEST(BookingEndToEnd, AStudentBooksTheTeacherFinalisesAndBothSeeItMoveToThePast)
     ASSERT_TRUE(teacher.RunUntil([&] { return Holds(hers->Content_HistoricCalendly, key); }));
     EXPECT_FALSE(Holds(hers->Content_Calendly, key));
     EXPECT_EQ(Shown(teacher), "Page_Scheduled_Teachers");
+    teacher.RunFrames(2);
+    teacher.Screenshot("appointments-e2e-teacher-page");
 
     ASSERT_TRUE(ana.WaitFor([](const std::string& t) { return t == "refresh_calendly"; }, seen));
     page->LoadOnStart();  // what the chat connection does on "refresh_calendly"

@@ -118,6 +118,9 @@ struct MainWorld {
 
     MainWorld() {
         app.device().dataPath = data.path().toStdString();
+        // The student side's appointments page reads its lists at start; an empty answer lets
+        // it settle instead of asking again.
+        app.http().OnGet("/prod/calendly/user").Reply(FakeHttp::Ok(R"({"calendlyList":[],"calendlySchoolLevelSubject":[]})"));
         app.pictures().Serve("https://escola.test/media/img/avatar-juliana.png", FakeImageDownloader::Picture(QColor(200, 120, 60)));
         app.pictures().Serve("https://escola.test/media/img/avatar-lucas.png", FakeImageDownloader::Picture(QColor(60, 160, 90)));
     }

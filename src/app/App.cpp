@@ -43,6 +43,7 @@ int RunApp(QApplication& qapp) {
     args.addOption({"rest", "Address of the REST back end.", "url"});
     args.addOption({"ws", "Address of the WebSocket back end.", "url"});
     args.addOption({"snapshot", "Save a picture of the window to this file every 3 s.", "file"});
+    args.addOption({"devtools", "Open the developer scene instead of the login scene."});
     args.process(qapp);
 
     const std::string logPath = InstallAppLog();
@@ -69,7 +70,8 @@ int RunApp(QApplication& qapp) {
     });
 
     RegisterAppScenes(engine);
-    engine.LoadScene(0);
+    if (args.isSet("devtools")) engine.LoadScene("Developer");
+    else engine.LoadScene(0);
     window.show();
     engine.Start();
 

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "devtools/ListExperiments.h"
+#include "devtools/MyVertical.h"
+#include "devtools/OldSwitchers.h"
+#include "doubts/Chat_ProfessorArea.h"
+#include "content/Video.h"
+#include "support/AppHarness.h"
+#include "ui/StatusBar_Custom.h"
+
+TEST(DeveloperScene, HostsTheComponentsAndTheirControlsWork) {
+    AppHarness app;
+    app.http().OnGet("/prod/course").Reply(FakeHttp::Ok("[]"));
+    app.LoadScene("Developer");
+    app.Advance(1.5);
+    EXPECT_EQ(app.engine().activeSceneName(), "Developer");
+    for (bool present : {app.Find<MyVertical>() != nullptr, app.Find<Chat_ProfessorArea>() != nullptr,
+                         app.Find<Video>() != nullptr, app.Find<PARALEL_FOR>() != nullptr,
+                         app.Find<OLD_Screen_Page>() != nullptr})
+        EXPECT_TRUE(present);
+    EXPECT_EQ(app.http().Count("/prod/course"), 1) << "the home-rows tool asked once";
+    EXPECT_EQ(app.Find<MyVertical>()->GetItemsCount(), 12);
+    EXPECT_EQ(app.Find<Lista_NovaLib>()->gameObject()->childCount(), 5u);
+
+    ASSERT_TRUE(app.Click("HideStatusBar"));
+    EXPECT_FALSE(app.device().StatusBarShown());
+    ASSERT_TRUE(app.Click("ShowStatusBar"));
+    EXPECT_TRUE(app.device().StatusBarShown());
+    ASSERT_TRUE(app.Click("AddEnd"));
+    app.RunFrames(1);
+    EXPECT_EQ(app.Find<MyVertical>()->GetItemsCount(), 13);
+    ASSERT_TRUE(app.Click("Paralell"));
+
+    const QImage shot(app.Screenshot("developer-scene"));
+    EXPECT_EQ(shot.size(), QSize(390, 844));
+
+    // Leaving the scene stops the worker and closes the chat's own connection.
+    app.LoadScene("Login");
+    app.RunFrames(2);
+    EXPECT_EQ(app.engine().activeSceneName(), "Login");
+    EXPECT_EQ(app.Find<PARALEL_FOR>(true), nullptr);
+}

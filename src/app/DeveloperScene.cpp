@@ -249,7 +249,9 @@ Object* TestCardRow(Object& parent) {
     auto* card = row->AddComponent<CardTest>();
     card->title = AddLabel(*row, "Title", "");
     card->title->SetBold(true);
+    card->title->SetColor(ui::palette::Text);
     card->description = AddLabel(*row, "Description", "", ui::text_size::Small);
+    card->description->SetColor(ui::palette::TextMuted);
     card->presenceCard = row->CreateChild("Presence");
     row->AddComponent<ui::ExpandCollapseOnClick>();
     return row;
@@ -327,15 +329,20 @@ void BuildPictures(Engine&, Object& page) {
     Object* s = Section(page, "Pictures", "Imagens, câmera e navegador");
     Object* pictures = Row(*s, "CompressedPictures");
     auto* compressed = pictures->AddComponent<Compressed>();
+    QImage waiting(8, 8, QImage::Format_RGB32);
+    waiting.fill(ui::palette::FieldBackground.ToQColor());
     for (const char* name : {"ImgDft", "ImgNew"}) {
         auto* image = pictures->CreateChild(name)->SetWidget(new ui::Image);
+        image->SetPicture(waiting);
         image->SetPreserveAspect(true);
         ui::SetPreferredHeight(image, 80);
+        ui::SetPreferredWidth(image, 120);
         (std::string(name) == "ImgDft" ? compressed->imgDft : compressed->imgNew) = image;
     }
 
     Object* fit = s->CreateChild("FitImageTest");
     auto* sprite = fit->SetWidget(new ui::Image);
+    sprite->SetPicture(waiting);
     sprite->SetPreserveAspect(true);
     ui::SetPreferredHeight(sprite, 60);
     auto* fitter = fit->AddComponent<FitImageTest>();
@@ -352,13 +359,14 @@ void BuildPictures(Engine&, Object& page) {
     auto* pageVideo = s->AddComponent<Page_Video>();
     Ref<Object> cam(camera), open(opener);
     Ref<Page_Video> pv(pageVideo);
-    Object* row = Row(*s, "BrowserButtons");
-    AddButton(*row, "CameraToggle", "Câmera", [cam] {
+    Object* row1 = Row(*s, "CameraButtons");
+    AddButton(*row1, "CameraToggle", "Câmera (liga/desliga)", [cam] {
         if (cam) cam->SetActive(!cam->activeSelf());
     });
-    AddButton(*row, "OpenVideo", "Vídeo no navegador", [open] {
+    AddButton(*row1, "OpenVideo", "Vídeo no navegador", [open] {
         if (open) open->SetActive(true);
     });
+    Object* row = Row(*s, "BrowserButtons");
     AddButton(*row, "LocalPage", "Página local", [pv] {
         if (pv) pv->OnButtonClicked();
     });

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
 
 #include "devtools/ListExperiments.h"
 #include "devtools/MyVertical.h"
 #include "devtools/OldSwitchers.h"
 #include "doubts/Chat_ProfessorArea.h"
 #include "content/Video.h"
+#include "platform/ui/ScrollView.h"
 #include "support/AppHarness.h"
 #include "ui/StatusBar_Custom.h"
 
@@ -35,6 +37,17 @@ TEST(DeveloperScene, HostsTheComponentsAndTheirControlsWork) {
 
     const QImage shot(app.Screenshot("developer-scene"));
     EXPECT_EQ(shot.size(), QSize(390, 844));
+    // One picture per section, each scrolled to the top of the window, for a person to look at.
+    auto* page = app.WidgetAs<ui::ScrollView>("DeveloperPage");
+    ASSERT_NE(page, nullptr);
+    for (const char* section : {"Viewers", "SimpleChat", "TestList", "Tools", "Pictures", "ListExperiments",
+                                "OldSwitchers"}) {
+        QWidget* w = app.Widget(section);
+        ASSERT_NE(w, nullptr) << section;
+        page->verticalScrollBar()->setValue(w->y());
+        app.RunFrames(2);
+        EXPECT_FALSE(QImage(app.Screenshot(QString("developer-%1").arg(section))).isNull());
+    }
 
     // Leaving the scene stops the worker and closes the chat's own connection.
     app.LoadScene("Login");

@@ -207,6 +207,7 @@ Template ChatBubble(const char* name, bool right) {
         auto* text = balloon->SetWidget(new ui::Label);
         text->SetWordWrap(true);
         text->SetColor(right ? ui::palette::TextOnAccent : ui::palette::Text);
+        text->resize(kWidth - 40, 20);   // the width the bubble's text is measured at
         balloon->CreateChild("left")->SetWidget(new ui::Panel);
         balloon->CreateChild("right")->SetWidget(new ui::Panel);
         for (Object* deco : balloon->children()) ui::SetIgnoreLayout(deco->widget(), true);

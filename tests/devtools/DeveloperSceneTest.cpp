@@ -34,6 +34,12 @@ TEST(DeveloperScene, HostsTheComponentsAndTheirControlsWork) {
     app.RunFrames(1);
     EXPECT_EQ(app.Find<MyVertical>()->GetItemsCount(), 13);
     ASSERT_TRUE(app.Click("Paralell"));
+    ASSERT_TRUE(app.Type("Message", "Olá, professor"));
+    ASSERT_TRUE(app.Click("Send"));
+    app.RunFrames(1);
+    ASSERT_NE(app.webSockets().Latest(), nullptr);
+    EXPECT_NE(app.webSockets().Latest()->Sent().back().find("\"message\":\"Olá, professor\""), std::string::npos);
+    EXPECT_EQ(app.Find<Chat_ProfessorArea>()->Content_Chat->childCount(), 1u);
 
     const QImage shot(app.Screenshot("developer-scene"));
     EXPECT_EQ(shot.size(), QSize(390, 844));

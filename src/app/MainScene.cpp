@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SceneKit.h"
+#include "doubts/DoubtViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -254,6 +255,9 @@ void BuildMainScene(Engine& e) {
                        pages.Page_Scheduled_Teacher_Classes, pages.Page_Doubts_Teacher_Classes, pages.Page_Activity,
                        pages.Page_Messages})
         BuildUserHeader(e, *page);
+    // Fast doubts: the chat with the connection, and the student's doubts page.
+    BuildChatPage(e, *pages.Page_Chat, e.FindObject("bnt_PlantoesTab"));
+    BuildStudentDoubtsPage(e, *pages.Page_Doubts_Student_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
     BuildWarningBallow(e);
     BuildProfileShaping(e, *shell);
 }

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "doubts/Chat_WebSocket.h"
+#include "doubts/StudentArea.h"
 #include "platform/services/Input.h"
 #include "platform/services/Log.h"
 #include "shell/Screen_Controller.h"
 #include "shell/WarningBallow.h"
+#include "ui/SizeContent.h"
 
 void GoBack::Start() { Lazy(screen_Controller); }
 
@@ -49,8 +52,13 @@ void GoBack::Update() {
 void GoBack::Back_ToScene() {
     Screen_Controller* sc = Lazy(screen_Controller);
     if (!sc) return;
-    // Leaving the chat empties it first, and a roll call with unsaved changes asks before it is
-    // left; both belong to components that join later.
+    // Leaving the chat empties it and forgets its doubt.
+    Page* chatPage = sc->actives_Pages.Page_Chat;
+    if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true); chat && chatPage && chatPage->Shown()) {
+        chat->CleanMessages_View();
+        chat->Reset_FastdoubtID();
+    }
+    // A roll call with unsaved changes asks before it is left; it joins later.
     if (BackToPage.empty()) {
         // A first back step on an empty stack only arms the way home.
         BackToPage.push_back(sc->actives_Pages.Page_Home_Courses);
@@ -59,7 +67,14 @@ void GoBack::Back_ToScene() {
         BackToPage.pop_back();
         sc->NavigateToPage(top);
     }
-    // The home progress and the doubt lists' layout are refreshed here once those pages exist.
+    // The home progress and the teacher's doubt lists are refreshed here once those pages exist.
+    Page* studentDoubts = sc->actives_Pages.Page_Doubts_Student_Classes;
+    if (studentDoubts && studentDoubts->Shown())
+        if (StudentArea* area = Find<StudentArea>(true))
+            for (const Ref<Object>& list :
+                 {area->Content_Fastdoubts_Student_Attendance, area->Content_Fastdoubts_Student_HistoricCompleted})
+                if (Object* o = list.get())
+                    if (auto* grid = o->GetComponent<SizeContent>()) grid->CalculateLayoutInputVertical();
 }
 
 void GoBack::Back_ToScene_Delay(double delay) { Invoke(&GoBack::Back_ToScene, delay); }

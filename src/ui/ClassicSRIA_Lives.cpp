@@ -33,5 +33,6 @@ void LiveClassesListAdapter::ChangeModelsAndReset(std::string Title, std::string
 }
 
 const Template& ClassicSRIA_Lives::RowTemplate(int) {
-    return services().prefs->GetString("ProfileType") == "Student" ? Lives_Prefab_Student : Lives_Prefab_Teacher;
+    const bool student = services().prefs && services().prefs->GetString("ProfileType") == "Student";
+    return student ? Lives_Prefab_Student : Lives_Prefab_Teacher;
 }

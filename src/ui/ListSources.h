@@ -1,7 +1,9 @@
 #pragma once
-// The owners' lists that the recycled list adapters read, offered by the owner components (the
-// roll call, the teacher's and the student's fast-doubt areas) and by the fakes of tests. An
-// adapter finds its owner by this interface, as it finds any component by type.
+// The owners' lists that the recycled list adapters read, offered by owner components that come
+// with later parts of the app (the roll call, the teacher's fast-doubt area) and by the fakes of
+// tests. An adapter finds its owner by this interface, as it finds any component by type.
+#include <vector>
+
 #include "platform/json/List.h"
 #include "platform/runtime/Runtime.h"
 #include "records/Getdata_db.h"
@@ -26,28 +28,16 @@ public:
 // and count into the badge.
 class TeacherDoubtListSource {
 public:
+    using Doubts = std::vector<Shared<Getdata_db::FastDoubtSubjectId>>;
     struct Lists {
-        List<Getdata_db::FastDoubtSubjectId>* list_WaitingTeacher = nullptr;
-        List<Getdata_db::FastDoubtSubjectId>* list_TeacherAccepted = nullptr;
-        List<Getdata_db::FastDoubtSubjectId>* list_Completed = nullptr;
-        List<Getdata_db::FastDoubtSubjectId>* list_HistoricSeeAll = nullptr;
+        Doubts* list_WaitingTeacher = nullptr;
+        Doubts* list_TeacherAccepted = nullptr;
+        Doubts* list_Completed = nullptr;
+        Doubts* list_HistoricSeeAll = nullptr;
         int* messagesBadge = nullptr;
     };
     virtual ~TeacherDoubtListSource() = default;
     virtual Lists TeacherDoubtLists() = 0;
-};
-
-// The student's fast-doubt area (StudentArea).
-class StudentDoubtListSource {
-public:
-    struct Lists {
-        List<Getdata_db::FastDoubtUserId>* list_StudentAttendance = nullptr;
-        List<Getdata_db::FastDoubtUserId>* list_HistoricCompleted = nullptr;
-        List<Getdata_db::FastDoubtUserId>* list_HistoricSeeAll = nullptr;
-        int* messagesBadge = nullptr;
-    };
-    virtual ~StudentDoubtListSource() = default;
-    virtual Lists StudentDoubtLists() = 0;
 };
 
 // The component behind `ref` that offers interface I, looked up by type while `ref` is empty.

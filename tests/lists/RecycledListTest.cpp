@@ -73,10 +73,13 @@ TEST_F(ClassList, RowsPastTheCountAreHiddenAndRowsWithoutAModelNeverBound) {
     Rebuild(2);
     EXPECT_EQ(world.ShownRows().size(), 2u);
 
-    // A driver empties the models without a reset: no row keeps showing a removed class.
+    // A driver empties the models without a reset: no row keeps showing a removed class, and
+    // nothing is left to scroll.
+    Rebuild(10);
     list->Data.clear();
     world.Frame();
     EXPECT_TRUE(world.ShownRows().empty());
+    EXPECT_EQ(list->RowCount(), 0);
     EXPECT_EQ(world.scroll->verticalScrollBar()->maximum(), 0);
 
     Rebuild(3);
@@ -122,6 +125,21 @@ TEST_F(ClassList, ARebuildMidAnimationLetsNoLateReportReachTheNewModels) {
     EXPECT_FALSE(list->Data[0].expanded);
     EXPECT_EQ(HeightOf(0), 60);
     EXPECT_EQ(At(1)->rootWidget()->y(), 60);
+}
+
+TEST_F(ClassList, AResetKeepsTheScrollOffsetOrTheDistanceToTheEnd) {
+    Show(20);
+    world.ScrollTo(300);
+    const auto grow = [&](int rows, bool holdEnd) {
+        while (int(list->Data.size()) < rows) list->Data.push_back(AttendenceCards::From(*CalendarEntry("new"), 0, false));
+        list->ResetItems(rows, holdEnd);
+        world.Frame();
+    };
+    grow(22, false);
+    EXPECT_EQ(world.scroll->verticalScrollBar()->value(), 300);
+    EXPECT_EQ(KeyShownBy(world.ShownRows().front()), "k5");
+    grow(25, true);  // the distance from the view to the end stays: the view moves down by three rows
+    EXPECT_EQ(world.scroll->verticalScrollBar()->value(), 300 + 3 * 60);
 }
 
 TEST_F(ClassList, AReportForARowTheListDoesNotHoldIsRefused) {

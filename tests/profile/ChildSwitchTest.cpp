@@ -21,6 +21,8 @@ struct ParentWorld : MainWorld {
             return FakeHttp::Ok(TreeOf(r.Query("schoolid")));
         });
         app.http().OnGet("/prod/school/all/user").Reply(FakeHttp::Ok(ProgressOf()));
+        // A parent's doubts page loads the child's doubts.
+        app.http().OnGet("/prod/fastdoubt/user").Reply(FakeHttp::Ok(R"({"fastDoubtList":[],"fastDoubtLevelSubjectList":[]})"));
         if (seed) seed(*this);
         Open(1.6);
     }

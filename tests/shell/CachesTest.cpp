@@ -30,7 +30,9 @@ struct CachesInMainScene : ::testing::Test {
     }
     std::vector<std::string> Paths() const {
         std::vector<std::string> out;
-        for (const auto& r : const_cast<AppHarness&>(app).http().Requests()) out.push_back(r.path);
+        // The doubts page loads its lists on its own.
+        for (const auto& r : const_cast<AppHarness&>(app).http().Requests())
+            if (r.path.rfind("/prod/fastdoubt", 0) != 0) out.push_back(r.path);
         return out;
     }
 };

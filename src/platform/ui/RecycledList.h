@@ -133,6 +133,8 @@ public:
     void UpdateNow();
 
     int GetItemsCount() const { return count_; }
+    // The rows the list shows: the count, less positions without a model.
+    int RowsShown() const;
     ScrollView* scrollView() const { return scroll_; }
     // The holders that show a position now, by position.
     std::vector<ItemViewsHolder*> VisibleHolders() const;
@@ -155,8 +157,8 @@ public:
 protected:
     virtual std::unique_ptr<ItemViewsHolder> MakeHolder(int itemIndex) = 0;
     virtual void BindHolder(ItemViewsHolder& holder) = 0;
-    // Positions from here on have no model (a driver emptied the models without a reset):
-    // their rows are hidden and not bound.
+    // Positions from here on have no model (a driver emptied the models without a reset): the
+    // list shows no rows for them.
     virtual int BindableCount() const { return count_; }
 
 private:

@@ -1,0 +1,195 @@
+// Text bubbles and their marks: sent, received by the back end, read by the other party.
+#include <algorithm>
+
+#include "doubts/Chat_Card_Message.h"
+#include "doubts/Chat_WebSocket.h"
+#include "doubts/StudentArea.h"
+#include "platform/services/Log.h"
+#include "platform/services/Prefs.h"
+#include "platform/ui/RichText.h"
+#include "ui/ResizeContent.h"
+
+void Chat_Card_Message::SetMark(Mark mark) {
+    mark_ = mark;
+    Chat_WebSocket* chat = chat_WebSocket.get();
+    if (!img_Status || !chat) return;
+    switch (mark) {
+        case Mark::Send: img_Status->SetPicture(chat->msgSend); break;
+        case Mark::Received: img_Status->SetPicture(chat->msgReceived); break;
+        case Mark::Read: img_Status->SetPicture(chat->msgRead); break;
+        case Mark::Error: img_Status->SetPicture(chat->msgError); break;
+        case Mark::None: img_Status->ClearPicture(); break;
+    }
+}
+
+void Chat_Card_Message::Update() {
+    if (Chat_WebSocket* chat = chat_WebSocket.get()) serverON = chat->serverON;
+    // The connection-error mark and the long press join with the picture bubbles.
+}
+
+Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, const std::string& text,
+                                                       const std::string& date, const std::string& alreadyviewed,
+                                                       int serverReceived, std::int64_t timeStamp,
+                                                       const std::string& userid, const std::string& fastdoubtid,
+                                                       const std::string& sideCard, const std::string& fileType,
+                                                       const std::string& /*fileUrl*/,
+                                                       const std::string& /*thumburl*/, const QImage* /*imageLocal*/,
+                                                       bool individualResize, bool /*imgLoad*/) {
+    const bool left = sideCard == "L";
+    if (!left && sideCard != "R") return nullptr;
+    // Picture bubbles join with the picture attachment.
+    if (fileType != "message" && fileType != " " && !fileType.empty()) return nullptr;
+    Object* content = Content_Chat.get();
+    const Template& tmpl = left ? Chat_MessageCard_Left : Chat_MessageCard_Right;
+    if (!content || !tmpl) return nullptr;
+    Object* o = engine().Instantiate(tmpl, *content);
+    Chat_Card_Message* bubble = o ? o->GetComponent<Chat_Card_Message>() : nullptr;
+    if (!bubble) return nullptr;
+    bubble->leftSide = left;
+    // The other party's text is shown as it was typed; only the app's own tags are markup.
+    if (bubble->txt_message) {
+        bubble->txt_message->SetRich(true);
+        bubble->txt_message->SetText(ui::EscapeRich(text));
+    }
+    if (bubble->txt_hour) {
+        bubble->txt_hour->SetRich(true);
+        bubble->txt_hour->SetText(date);
+    }
+    bubble->uuid = UUID;
+    bubble->userid = userid;
+    bubble->fastdoubtid = fastdoubtid;
+    bubble->alreadyread = left ? "true" : alreadyviewed;
+    bubble->fileType = Chat_FileType;
+    bubble->fileUrl = Chat_FileUrl;
+    bubble->thumburl = "thumb";
+    bubble->serverReceived = serverReceived;
+    bubble->timeStamp = timeStamp;
+    bubble->chat_WebSocket = this;
+    bubble->serverON = serverON;
+    using Mark = Chat_Card_Message::Mark;
+    if (left || alreadyviewed == "true") bubble->SetMark(Mark::Read);
+    else bubble->SetMark(serverReceived != 0 ? Mark::Received : Mark::Send);
+    IndexBubble(bubble);
+    if (individualResize) {
+        if (draining_) resizeAfterDrain_ = true;
+        else ResizeChat(0.15f);
+    }
+    return bubble;
+}
+
+void Chat_WebSocket::IndexBubble(Chat_Card_Message* bubble) {
+    lastBubble_ = bubble;
+    if (!bubble->uuid.empty()) byUuid_[bubble->uuid] = bubble;
+    if (!bubble->leftSide && bubble->mark() != Chat_Card_Message::Mark::Read) ownUnread_.emplace_back(bubble);
+}
+
+void Chat_WebSocket::ResizeChat(float delay) {
+    if (Object* content = Content_Chat.get())
+        if (auto* resize = content->GetComponent<ResizeContent>()) resize->InvokeResize(delay);
+}
+
+std::vector<Chat_Card_Message*> Chat_WebSocket::Bubbles() const {
+    std::vector<Chat_Card_Message*> out;
+    if (Object* content = Content_Chat.get())
+        for (size_t i = 0; i < content->childCount(); ++i)
+            if (auto* b = content->child(i)->GetComponent<Chat_Card_Message>()) out.push_back(b);
+    return out;
+}
+
+Chat_Card_Message* Chat_WebSocket::BubbleByUuid(const std::string& uuid) const {
+    const auto it = byUuid_.find(uuid);
+    return it == byUuid_.end() ? nullptr : it->second.get();
+}
+
+void Chat_WebSocket::CleanMessages_View() {
+    contentHeight = 150;
+    if (Object* content = Content_Chat.get()) {
+        // From the end: each removal is then a pop.
+        while (content->childCount() > 0) engine().Destroy(content->child(content->childCount() - 1));
+    }
+    byUuid_.clear();
+    ownUnread_.clear();
+    lastBubble_.reset();
+}
+
+void Chat_WebSocket::Reload_ChatMessages_ServerReceived() {
+    const std::string me = UserID();
+    const Text& uuid = messageReceived_ChatMessage.uuid;
+    // An echo confirms its own message only.
+    if (Getdata_db::FastDoubtUserId* doubt = isStudent ? CachedStudentDoubt(fastdoubtIdResult) : nullptr) {
+        auto& items = doubt->messages.Items();
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (*it && (*it)->uuid == uuid && (*it)->senderid == me) {
+                (*it)->serverReceived = 1;
+                break;
+            }
+    }
+    Log("Reload chat Viewed");
+    if (Chat_Card_Message* bubble = BubbleByUuid(uuid.Str())) {
+        Log("Server was viewed the messages");
+        if (bubble->alreadyread != "true") {
+            bubble->serverReceived = 1;
+            bubble->SetMark(Chat_Card_Message::Mark::Received);
+        }
+    }
+}
+
+void Chat_WebSocket::Reload_CreateFastdoubt_ServerReceived(const std::string& alreadyViewed, const std::string& fileUrl,
+                                                           const std::string& thumbUrl) {
+    Log("Reload chat Viewed");
+    Chat_Card_Message* bubble = BubbleByUuid(messageReceived_CreateFastdoubt.uuid.Str());
+    if (!bubble) return;
+    Log("Server was viewed the messages");
+    if (bubble->alreadyread == "true") return;
+    bubble->serverReceived = 1;
+    bubble->SetMark(Chat_Card_Message::Mark::Received);
+    bubble->alreadyread = alreadyViewed;
+    bubble->fileUrl = fileUrl;
+    bubble->thumburl = thumbUrl;
+}
+
+void Chat_WebSocket::Set_LocalData_FastdoubtResult_Student() {
+    const std::string me = UserID();
+    if (StudentArea* area = Lazy(studentArea, true))
+        for (auto& d : area->fastDoubtLists.fastDoubtList)
+            if (d)
+                for (auto& m : d->messages)
+                    if (m && m->fastdoubtid == "" && m->senderid == me) m->fastdoubtid = fastdoubtIdResult;
+    for (Chat_Card_Message* b : Bubbles())
+        if (b->fastdoubtid.empty() || b->fastdoubtid == " ") b->fastdoubtid = fastdoubtIdResult;
+}
+
+void Chat_WebSocket::SetMessagesTo_ReadedState() {
+    const Text& reader = MessageAlreadyRead.userid;
+    const std::string doubtId = MessageAlreadyRead.fastdoubtid.Str();
+    if (isStudent) {
+        if (Getdata_db::FastDoubtUserId* doubt = CachedStudentDoubt(doubtId))
+            for (auto& m : doubt->messages)
+                if (m && !(m->senderid == reader)) m->alreadyviewed = "true";
+        refillAfterDrain_ = true;
+        if (!draining_) AfterDrain();
+    }
+    // The teacher's cached lists follow here once the teacher's area is in the scene.
+    if (!fastdoubtIdResult.empty() && fastdoubtIdResult != " ") Reload_ChatMessages_Viewed();
+}
+
+void Chat_WebSocket::Reload_ChatMessages_Viewed() {
+    Log("Reload chat Viewed");
+    if (!(MessageAlreadyRead.fastdoubtid == fastdoubtIdResult)) return;
+    // The user's own reading (another device) reads nothing of the user's own bubbles.
+    if (MessageAlreadyRead.userid == UserID()) return;
+    std::vector<Ref<Chat_Card_Message>> keep;
+    for (const Ref<Chat_Card_Message>& ref : ownUnread_) {
+        Chat_Card_Message* b = ref.get();
+        if (!b) continue;
+        // What never reached the back end cannot have been read.
+        if (b->serverReceived == 0) {
+            keep.push_back(ref);
+            continue;
+        }
+        b->alreadyread = "true";
+        b->SetMark(Chat_Card_Message::Mark::Read);
+        Log("msgRead: " + b->uuid);
+    }
+    ownUnread_ = std::move(keep);
+}

@@ -1,0 +1,490 @@
+// The chat's connection: opening, the frame step, pings, reopening, the send path and the
+// dispatcher of pushed messages.
+#include <algorithm>
+
+#include "doubts/Chat_Card_Message.h"
+#include "doubts/Chat_WebSocket.h"
+#include "doubts/FastDoubts_Card.h"
+#include "doubts/StudentArea.h"
+#include "platform/json/Utf8.h"
+#include "platform/services/Device.h"
+#include "platform/services/Log.h"
+#include "platform/services/Prefs.h"
+#include "platform/services/Sound.h"
+#include "shell/Page.h"
+
+namespace {
+
+constexpr size_t kLoggedTypeChars = 40;
+
+bool ValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = json::detail::Utf8SequenceLength(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// A pushed record read by key: a key the push leaves out stays absent, whatever the record's
+// constructor puts there for sending.
+template <json::Record T>
+bool ReadPushed(std::string_view text, T& out, std::string* error) {
+    T read;
+    const json::RecordInfo& info = json::InfoOf<T>();
+    for (const json::FieldInfo& f : info.fields)
+        if (f.kind == json::Kind::Text) static_cast<Text*>(f.At(&read))->Reset();
+    if (!json::detail::ReadRecord(text, info, &read, error)) return false;
+    out = std::move(read);
+    return true;
+}
+
+std::string Shorten(std::string_view s) {
+    std::string out(s.substr(0, kLoggedTypeChars));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return out;
+}
+
+void LogSkipped(std::string_view type, size_t length, const std::string& why) {
+    Log("Mensagem ignorada (tipo \"" + Shorten(type) + "\", " + std::to_string(length) + " bytes): " + why);
+}
+
+}  // namespace
+
+Chat_WebSocket::Chat_WebSocket() : pacer_(RetryPacer::Options{0.5, 2.0, 30.0, 0.2}) {}
+
+std::string Chat_WebSocket::UserID() const { return services().prefs->GetString("UserID"); }
+
+bool Chat_WebSocket::Open() const {
+    return websocket && announced_ && websocket->State() == WebSocketState::Open;
+}
+
+bool Chat_WebSocket::ChatShown() const {
+    Page* page = Page_Chat.get();
+    return page && page->gameObject()->shownInHierarchy();
+}
+
+void Chat_WebSocket::Start() { ConnectionStart(); }
+
+void Chat_WebSocket::ConnectionStart() {
+    currentTime = 0;
+    announced_ = false;
+    openedAt_ = -1;
+    ++connection_;
+    if (!services().webSockets) {
+        Log("Error! no WebSocket client");
+        return;
+    }
+    websocket = services().webSockets->Create(services().backend.webSocketUrl);
+    websocket->Connect();
+}
+
+void Chat_WebSocket::Update() {
+    const WebSocketState state = websocket ? websocket->State() : WebSocketState::Closed;
+    serverON = state != WebSocketState::Closed;
+    RefreshBadge();
+
+    // The whole queue, in arrival order; what several pushes ask of the lists runs once after.
+    if (websocket) {
+        const std::shared_ptr<WebSocket> current = websocket;
+        draining_ = true;
+        for (WebSocketEvent& e : current->Drain()) {
+            switch (e.kind) {
+                case WebSocketEvent::Kind::Open: OnOpen(); break;
+                case WebSocketEvent::Kind::Error: Log("Error! " + e.text); break;
+                case WebSocketEvent::Kind::Close:
+                    Log("Connection closed!");
+                    announced_ = false;
+                    break;
+                case WebSocketEvent::Kind::Message: Dispatch(e.text); break;
+            }
+        }
+        draining_ = false;
+        AfterDrain();
+    }
+
+    if (currentTime < timeSendPing) {
+        currentTime += static_cast<float>(engine().deltaTime());
+    } else {
+        currentTime = 0;
+        SendPing();
+    }
+
+    const double now = engine().unscaledTime();
+    const WebSocketState after = websocket ? websocket->State() : WebSocketState::Closed;
+    // A connection that stayed up long enough starts the pacing afresh.
+    if (after == WebSocketState::Open && openedAt_ >= 0 && now - openedAt_ >= kStableOpenSeconds &&
+        pacer_.attempts() > 0) {
+        pacer_.Reset();
+        nextConnectAt_ = 0;
+    }
+    if (!Pause && after == WebSocketState::Closed && now >= nextConnectAt_) {
+        if (websocket) websocket->Cancel();
+        UpdateConnectionID = true;
+        ReloadChat = true;
+        websocket.reset();
+        ConnectionStart();
+        Log("Pausado");
+        // The first attempt after a drop goes at once; a back end that keeps refusing is asked
+        // ever less often.
+        nextConnectAt_ = now + pacer_.NextDelay();
+    }
+}
+
+void Chat_WebSocket::OnOpen() {
+    Log("Connection open!");
+    Log(std::string("State: ") + WebSocketStateName(websocket ? websocket->State() : WebSocketState::Closed));
+    announced_ = true;
+    openedAt_ = engine().unscaledTime();
+    if (UpdateConnectionID) {
+        UpdateConnectionID = false;
+        Device& device = *services().device;
+        ws::UpdateConnection announce;
+        announce.action = "onMessage";
+        announce.type = "updateconnectionid";
+        announce.userid = UserID();
+        announce.os = ws::OsName(device.IsAndroid(), device.IsIPhone());
+        SendWebSocketMessage(announce);
+    }
+    if (ReloadChat) {
+        ReloadChat = false;
+        canSendMessage = true;
+        UpdateConnectionID = false;
+        // The device's notifications are cleared here once their reset component is in the scene.
+        Send_MessagesAlreadyRead();
+        // The roll call's students and class calendar are asked again here once it is in the scene.
+        if (!createUuid_.empty() && createConnection_ > 0 && createConnection_ != connection_) {
+            createEchoMaybeLost_ = true;
+            reopenedAt_ = engine().unscaledTime();
+        }
+        if (isStudent) {
+            if (StudentArea* area = Lazy(studentArea, true)) area->Call_Coroutine_Doubts(true, true, "");
+            // The student's appointments page reloads here once it is in the scene.
+        } else {
+            // The teacher's doubt lists and appointments page reload here once they are in the scene.
+        }
+    }
+    FlushOutbox();
+}
+
+void Chat_WebSocket::FlushOutbox() {
+    while (!outbox_.empty() && Open()) {
+        Pending next = std::move(outbox_.front());
+        outbox_.pop_front();
+        if (!SendText(next.text, next.typeName)) {
+            outbox_.push_front(std::move(next));
+            return;
+        }
+        if (next.createUuid && createUuid_ == next.uuid) createConnection_ = connection_;
+    }
+}
+
+bool Chat_WebSocket::SendText(const std::string& text, std::string_view typeName) {
+    if (!Open()) {
+        Log("Sem conexão: " + std::string(typeName) + " não enviado");
+        return false;
+    }
+    if (!websocket->Send(text)) {
+        Log("Websocket: " + std::string(typeName) + " não enviado");
+        return false;
+    }
+    Log("Websocket Sending: " + std::string(typeName));
+    return true;
+}
+
+bool Chat_WebSocket::SendOrQueue(Pending message) {
+    if (outbox_.empty() && Open() && SendText(message.text, message.typeName)) return true;
+    Log("Sem conexão: " + message.typeName + " guardado até a conexão voltar");
+    outbox_.push_back(std::move(message));
+    return false;
+}
+
+void Chat_WebSocket::SendPing() {
+    ws::PingChat ping;
+    ping.userid = UserID();
+    Log("Message result Chat: " + std::string(json::InfoOf<ws::PingChat>().name));
+    SendWebSocketMessage(ping);
+}
+
+void Chat_WebSocket::WebSocketClose() {
+    if (websocket) {
+        const WebSocketState state = websocket->State();
+        if (state == WebSocketState::Open) websocket->Close();
+        // A connect under way would otherwise open behind the pause.
+        else if (state == WebSocketState::Connecting) websocket->Cancel();
+    }
+    announced_ = false;
+    Log("Paused");
+}
+
+void Chat_WebSocket::OnApplicationPause(bool paused) {
+    Pause = paused;
+    if (paused) {
+        WebSocketClose();
+    } else {
+        nextConnectAt_ = 0;
+    }
+}
+
+void Chat_WebSocket::OnApplicationQuit() {
+    if (websocket) websocket->Close();
+}
+
+void Chat_WebSocket::OnDisable() {
+    if (websocket) websocket->Close();
+}
+
+void Chat_WebSocket::RefreshBadge() {
+    Object* badge = chatBadge.get();
+    if (!badge) return;
+    int count = 0;
+    if (isStudent) {
+        if (StudentArea* area = Lazy(studentArea, true)) count = area->messagesBadge;
+    }
+    // The teacher's count comes from the teacher's area once it is in the scene.
+    if (count == msgsBadges) return;
+    msgsBadges = count;
+    if (chatBadgeText) chatBadgeText->SetText(std::to_string(count));
+    badge->SetActive(count > 0);
+}
+
+// ---- Dispatcher -----------------------------------------------------------------------------
+
+void Chat_WebSocket::Dispatch(const std::string& bytes) {
+    receivedMessage = {};
+    if (!ValidUtf8(bytes)) {
+        LogSkipped("?", bytes.size(), "não é UTF-8");
+        return;
+    }
+    ws::MessageReceived head;
+    std::string error;
+    if (!ReadPushed(bytes, head, &error)) {
+        OnBareText(bytes);
+        return;
+    }
+    receivedMessage = head;
+    const Text& type = head.type;
+    if (type == "create_fastdoubt") OnCreateFastdoubt(bytes);
+    else if (type == "chat_message") OnChatMessage(bytes);
+    else if (type == "alreadyviewed") OnAlreadyViewed(bytes);
+    else if (type == "istyping") OnTyping(bytes);
+    else if (type == "class_attendance_bytoken") {
+        if (isStudent) return;
+        ws::Receive_Token token;
+        if (!ReadPushed(bytes, token, &error)) return LogSkipped(type.Str(), bytes.size(), error);
+        receive_Token = token;
+        // Handed to the roll call once it is in the scene.
+    } else if (type == "ping" || type == "updateconnectionid" || type == "teacher_accept" ||
+               type == "fastdoubt_status" || type == "teacher_status") {
+        return;
+    } else {
+        LogSkipped(type.HasValue() ? type.Str() : "(sem tipo)", bytes.size(), "tipo desconhecido");
+    }
+}
+
+void Chat_WebSocket::OnBareText(const std::string& text) {
+    const bool teacher = ProfileType.find("Teacher") != std::string::npos;
+    if (text == ws::kRefreshFastdoubt) {
+        Log("refresh_fastdoubt: " + text);
+        if (!teacher) {
+            if (StudentArea* area = Lazy(studentArea, true)) area->Call_Coroutine_Doubts(false, true, "");
+        } else {
+            // The teacher's lists are read again here once the teacher's area is in the scene.
+        }
+        if (!isStudent) {
+            for (ui::Button* b : {bnt_Send_FastdoubtStatus.data(), bnt_Send_FastdoubtStatus_Cancel.data(),
+                                  bnt_TeacherAnswerStudent.data()})
+                if (b) b->setVisible(false);
+            SetInputsInteractable(false);
+        }
+    } else if (text == ws::kRefreshCalendly) {
+        Log("refresh_calendly: " + text);
+        // The side's appointments page reloads here once it is in the scene.
+    } else {
+        LogSkipped("?", text.size(), "não é JSON");
+    }
+}
+
+Getdata_db::FastDoubtUserId* Chat_WebSocket::CachedStudentDoubt(const std::string& id) const {
+    StudentArea* area = studentArea.get();
+    if (!area) return nullptr;
+    for (auto& d : area->fastDoubtLists.fastDoubtList)
+        if (d && d->subjectid_userid_date == id) return d.get();
+    return nullptr;
+}
+
+void Chat_WebSocket::OnCreateFastdoubt(const std::string& text) {
+    ws::MessageReceived_CreateFastdoubt m;
+    std::string error;
+    if (!ReadPushed(text, m, &error)) return LogSkipped("create_fastdoubt", text.size(), error);
+    messageReceived_CreateFastdoubt = m;
+    const bool own = m.userid == UserID();
+    if (own) Reload_CreateFastdoubt_ServerReceived(m.alreadyviewed.Str(), m.fileurl.Str(), m.thumburl.Str());
+
+    StudentArea* area = Lazy(studentArea, true);
+    const std::string id = m.subjectid_userid_date.Str();
+    auto doubt = std::make_shared<Getdata_db::FastDoubtUserId>();
+    doubt->subjectid_userid_date = m.subjectid_userid_date;
+    doubt->subjectid = m.subjectid;
+    doubt->date = m.date;
+    doubt->userid = m.userid;
+    doubt->status = m.status;
+    doubt->teacherid = m.teacherid;
+    // Newest first in the lists: above every cached doubt (1 when there is none).
+    std::int64_t newest = 0;
+    if (area)
+        for (const auto& d : area->fastDoubtLists.fastDoubtList)
+            if (d) newest = std::max(newest, d->lastmessagereceived);
+    doubt->lastmessagereceived = newest + 1;
+
+    if (fastdoubtIdResult.empty()) {
+        fastdoubtIdResult = id;
+        Set_LocalData_FastdoubtResult_Student();
+    }
+    auto first = std::make_shared<Getdata_db::FastDoubtMessage>();
+    first->uuid = m.uuid;
+    first->date = m.date;
+    first->message = m.message;
+    first->filetype = m.filetype;
+    first->fileurl = m.fileurl;
+    first->thumburl = m.thumburl;
+    first->fastdoubtid = m.subjectid_userid_date;
+    first->senderid = m.userid;
+    doubt->messages = List<Getdata_db::FastDoubtMessage>{first};
+
+    // A list answer may already have brought the doubt (its echo came late).
+    if (area && !CachedStudentDoubt(id)) {
+        area->fastDoubtLists.fastDoubtList.Items().push_back(doubt);
+        area->Populate_HistoricDoubts();
+    }
+    Create_FastDoubt = false;
+    if (if_SendMessage) if_SendMessage->SetInteractable(true);
+    if (own && (createUuid_.empty() || m.uuid == createUuid_)) {
+        createUuid_.clear();
+        createEchoMaybeLost_ = false;
+    }
+}
+
+void Chat_WebSocket::OnChatMessage(const std::string& text) {
+    ws::MessageReceived_ChatMessage m;
+    std::string error;
+    if (!ReadPushed(text, m, &error)) return LogSkipped("chat_message", text.size(), error);
+    messageReceived_ChatMessage = m;
+    const std::string clock = ClockText();
+    const bool other = !(m.senderid == UserID());
+    const bool open = m.fastdoubtid == fastdoubtIdResult;
+    if (other) {
+        if (open) {
+            std::string body = m.message.Str();
+            const auto first = body.find_first_not_of(" \t\r\n");
+            const auto last = body.find_last_not_of(" \t\r\n");
+            body = first == std::string::npos ? std::string() : body.substr(first, last - first + 1);
+            Create_Message_Card(m.uuid.Str(), body, clock, m.alreadyviewed.Str(), 1, m.timestamp, m.senderid.Str(),
+                                m.fastdoubtid.Str(), "L", m.filetype.Str(), m.fileurl.Str(), m.thumburl.Str(),
+                                nullptr, true, false);
+        }
+        Send_MessagesAlreadyRead();
+        Chat_Sounds(msgRcv_Clip);
+    } else if (open) {
+        Reload_ChatMessages_ServerReceived();
+    }
+
+    if (isStudent || ProfileType.find("Teacher") == std::string::npos) {
+        if (Lazy(studentArea, true)) {
+            if (Getdata_db::FastDoubtUserId* doubt = CachedStudentDoubt(m.fastdoubtid.Str())) {
+                auto cached = std::make_shared<Getdata_db::FastDoubtMessage>();
+                cached->uuid = m.uuid;
+                cached->fastdoubtid = m.fastdoubtid;
+                cached->date = m.date;
+                cached->timestamp = m.timestamp;
+                cached->senderid = m.senderid;
+                cached->filetype = m.filetype;
+                cached->fileurl = m.fileurl;
+                cached->thumburl = m.thumburl;
+                cached->message = m.filetype == "image" ? Text("Imagem") : m.message;
+                // Read only when it reached the chat on screen; hidden, it stays unread and counts.
+                if (open) {
+                    if (!other) cached->alreadyviewed = "false";
+                    else if (ChatShown()) cached->alreadyviewed = "true";
+                }
+                doubt->messages.Items().push_back(std::move(cached));
+                doubt->lastmessagereceived = m.timestamp;
+            }
+            refillAfterDrain_ = true;
+        }
+    }
+    // The teacher's cached lists follow here once the teacher's area is in the scene.
+    if (if_SendMessage) if_SendMessage->SetInteractable(true);
+    if (!draining_) AfterDrain();
+}
+
+void Chat_WebSocket::OnAlreadyViewed(const std::string& text) {
+    ws::MessageAlreadyRead read;
+    std::string error;
+    if (!ReadPushed(text, read, &error)) return LogSkipped("alreadyviewed", text.size(), error);
+    MessageAlreadyRead = read;
+    Log("alreadyviewed: " + read.fastdoubtid.Str() + "Userid: " + read.userid.Str());
+    SetMessagesTo_ReadedState();
+}
+
+void Chat_WebSocket::OnTyping(const std::string& text) {
+    ws::SendTyping typing;
+    std::string error;
+    if (!ReadPushed(text, typing, &error)) return LogSkipped("istyping", text.size(), error);
+    SendTyping = typing;
+    const std::string doubt = typing.fastdoubtid.Str();
+    const bool someoneElse = !(typing.userid == UserID());
+    const bool open = typing.fastdoubtid == fastdoubtIdResult;
+    const bool on = typing.istyping == "true";
+    if (!on && !(typing.istyping == "false")) return;
+    const std::string notice = typing.userid.Str() + " está digitando...";
+    if (open && someoneElse) SetSubjectText(on ? notice : "Plantão de " + SubjectID);
+    if (isStudent) {
+        if (on) Log("SendTyping.fastdoubtid: " + doubt);
+        StudentArea* area = Lazy(studentArea, true);
+        if (!area || doubt.empty() || !someoneElse) return;
+        for (FastDoubts_Card* card : StudentArea::Cards(area->Content_Fastdoubts_Student_Attendance.get())) {
+            if (card->subjectid_userid_date != doubt) continue;
+            if (on) card->ShowTyping(notice);
+            else card->HideTyping();
+        }
+    }
+    // The teacher's waiting and accepted cards show it here once the teacher's area is in the scene.
+}
+
+void Chat_WebSocket::AfterDrain() {
+    if (refillAfterDrain_) {
+        refillAfterDrain_ = false;
+        if (StudentArea* area = Lazy(studentArea, true))
+            area->Reload_HistoricDoubts_WithoutInstantiate(messageReceived_ChatMessage.fastdoubtid.Str(),
+                                                           fastdoubtIdResult);
+    }
+    if (resizeAfterDrain_) {
+        resizeAfterDrain_ = false;
+        ResizeChat(0.15f);
+    }
+}
+
+void Chat_WebSocket::OnDoubtListProcessed(double requestStartedAt) {
+    if (!createEchoMaybeLost_ || requestStartedAt < reopenedAt_) return;
+    createEchoMaybeLost_ = false;
+    const std::string uuid = createUuid_;
+    createUuid_.clear();
+    StudentArea* area = Lazy(studentArea, true);
+    if (area && fastdoubtIdResult.empty()) {
+        for (const auto& d : area->fastDoubtLists.fastDoubtList) {
+            if (!d || d->messages.empty() || !d->messages.front() || !(d->messages.front()->uuid == uuid)) continue;
+            fastdoubtIdResult = d->subjectid_userid_date.Str();
+            Create_FastDoubt = false;
+            Set_LocalData_FastdoubtResult_Student();
+            if (Chat_Card_Message* bubble = BubbleByUuid(uuid)) {
+                bubble->serverReceived = 1;
+                if (bubble->mark() == Chat_Card_Message::Mark::Send) bubble->SetMark(Chat_Card_Message::Mark::Received);
+            }
+            break;
+        }
+    }
+    // Nothing of it reached the back end: the input opens again and the next text creates anew.
+    if (if_SendMessage) if_SendMessage->SetInteractable(true);
+}

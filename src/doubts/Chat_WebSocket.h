@@ -1,0 +1,215 @@
+#pragma once
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "doubts/ChatMessages.h"
+#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/services/WebSocket.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextInput.h"
+#include "records/Getdata_db.h"
+#include "ui/CacheImage.h"
+
+class Chat_Card_Message;
+class StudentArea;
+class Screen_Controller;
+class Toast;
+class Page;
+
+// The chat of the main scene: it owns the app's one WebSocket connection (opens it, pings it,
+// reopens it after a drop), sends every outgoing message, dispatches every pushed one, and runs
+// the chat page with its bubbles.
+class Chat_WebSocket final : public Component {
+public:
+    Chat_WebSocket();
+
+    // ---- Connection ----
+    std::shared_ptr<WebSocket> websocket;
+    bool serverON = false;
+    Ref<StudentArea> studentArea;
+    // The teacher's area, the roll call, the appointments pages and the notification reset are
+    // looked up here once they are part of the scene.
+    std::string ProfileType;
+    bool isStudent = true;
+    Ref<Object> chatBadge;               // the "Plantões" tab badge, with a text child
+    QPointer<ui::Label> chatBadgeText;
+    int msgsBadges = 0;
+    float timeSendPing = 120;
+    float currentTime = 0;
+    bool UpdateConnectionID = true;
+    bool ReloadChat = false;
+    bool Pause = false;
+    bool canSendMessage = false;
+    bool Update_ChatDataAndLists = true;
+
+    // The last pushed message of each kind.
+    ws::MessageReceived receivedMessage;
+    ws::MessageReceived_CreateFastdoubt messageReceived_CreateFastdoubt;
+    ws::MessageReceived_ChatMessage messageReceived_ChatMessage;
+    ws::SendTyping SendTyping;
+    ws::Receive_Token receive_Token;
+    ws::MessageAlreadyRead MessageAlreadyRead;
+    List<Getdata_db::FastDoubtTeacherStatus> fastDoubtTeacherStatuses = List<Getdata_db::FastDoubtTeacherStatus>::Empty();
+    std::string msgRcv_Clip = "msgRcv";
+    std::string msgSnd_Clip = "msgSnd";
+
+    // ---- Chat page ----
+    std::string fastdoubtIdResult;  // the open doubt; empty when none is open
+    std::string SubjectID;
+    bool Create_FastDoubt = false;  // the next text opens a new doubt
+    bool isTyping = false;
+    std::string Chat_FileType;
+    std::string Chat_FileUrl;
+    QPointer<ui::TextInput> if_SendMessage;
+    QPointer<ui::Button> bnt_SendMessage;
+    QPointer<ui::Button> bnt_SendImage;
+    QPointer<ui::Button> bnt_TeacherAnswerStudent;
+    QPointer<ui::Button> bnt_ShowFastdoubtFinalize;
+    Ref<Object> Menu_Button;
+    QPointer<ui::Button> bnt_Send_FastdoubtStatus;
+    QPointer<ui::Button> bnt_Send_FastdoubtStatus_Cancel;
+    QPointer<ui::Label> nameTeacher;
+    QPointer<ui::Label> titleSubject;
+    CacheImage cacheImage;
+    QImage Sprite_DefaultIcon;
+    QPointer<ui::ScrollView> ChatScroll;
+    Ref<Object> Content_Chat;
+    Ref<Page> Page_Chat;
+    Ref<Toast> toast;
+    Ref<Screen_Controller> screen_Controller;
+    // Bubble templates and mark pictures (scene data).
+    Template Chat_MessageCard_Left;
+    Template Chat_MessageCard_Right;
+    QImage msgSend, msgReceived, msgRead, msgError;
+    // The bubble list's rectangle offsets while the keyboard is up or down.
+    QPoint chatOffsetMin{0, 80};
+    QPoint chatOffsetMax{0, 0};
+    float contentAnchorY = 1;  // 1: bubbles start at the top; 0: at the bottom
+    float contentHeight = 150;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDisable() override;
+
+    // The send path of every outgoing record: true when it went out. Only the frame step
+    // connects; a record sent while the connection is not open is not sent.
+    template <json::Record R>
+    bool SendWebSocketMessage(const R& record) {
+        return SendText(json::Write(record), json::InfoOf<R>().name);
+    }
+    void SendPing();
+    void WebSocketClose();
+    // The pushed frame as the drain hands it over.
+    void Dispatch(const std::string& bytes);
+
+    // ---- Chat page operations ----
+    void SendMessage(ui::TextInput* messageSend);
+    void TextInput(bool done);
+    void Send_TeacherAccept();
+    void Send_FastdoubtStatus(const std::string& status, const std::string& typeAtendiment);
+    void FastdoubtFinalize_EnableDisable();
+    void Hide_MenuButtons();
+    void Send_Typing(const std::string& typing, bool isTyping);
+    void Send_MessagesAlreadyRead();
+    void Teacher_Status_Click(const std::string& Status);
+    void SetSubjectText(const std::string& text);
+    void Reset_FastdoubtID();
+    void SmoothScroll();
+    void Chat_Sounds(const std::string& clip);
+    void MobileKeyboard_isFocused();
+    void MobileKeyboard_noFocused();
+
+    // ---- Bubbles and marks ----
+    Chat_Card_Message* Create_Message_Card(const std::string& UUID, const std::string& text, const std::string& date,
+                                           const std::string& alreadyviewed, int serverReceived,
+                                           std::int64_t timeStamp, const std::string& userid,
+                                           const std::string& fastdoubtid, const std::string& sideCard,
+                                           const std::string& fileType, const std::string& fileUrl,
+                                           const std::string& thumburl, const QImage* imageLocal,
+                                           bool individualResize, bool imgLoad);
+    void CleanMessages_View();
+    void Reload_ChatMessages_ServerReceived();
+    void Reload_CreateFastdoubt_ServerReceived(const std::string& alreadyViewed, const std::string& fileUrl,
+                                               const std::string& thumbUrl);
+    void Set_LocalData_FastdoubtResult_Student();
+    void SetMessagesTo_ReadedState();
+    void Reload_ChatMessages_Viewed();
+
+    // The bubbles under Content_Chat, oldest first.
+    std::vector<Chat_Card_Message*> Bubbles() const;
+    Chat_Card_Message* BubbleByUuid(const std::string& uuid) const;
+    // True while the chat page is on screen.
+    bool ChatShown() const;
+    // Texts and new doubts typed while the connection was not open, oldest first.
+    size_t OutboxSize() const { return outbox_.size(); }
+
+    // Called by the student area after it processed a list answer to a request started at
+    // `requestStartedAt` (engine time): settles a new doubt whose echo was lost in a drop.
+    void OnDoubtListProcessed(double requestStartedAt);
+
+    static constexpr const char* kNoConnection = "Sem conexão. Tente novamente.";
+    static constexpr double kStableOpenSeconds = 10;
+
+private:
+    struct Pending {
+        std::string text;
+        std::string typeName;
+        std::string uuid;
+        bool createUuid = false;  // the new doubt's first text
+    };
+    bool SendText(const std::string& text, std::string_view typeName);
+    // Texts and new doubts are never lost: sent now, or kept until the next open.
+    bool SendOrQueue(Pending message);
+    void ResizeChat(float delay);
+    bool Open() const;
+    void ConnectionStart();
+    void OnOpen();
+    void FlushOutbox();
+    void DispatchJson(const std::string& text, const ws::MessageReceived& head);
+    void OnCreateFastdoubt(const std::string& text);
+    void OnChatMessage(const std::string& text);
+    void OnAlreadyViewed(const std::string& text);
+    void OnTyping(const std::string& text);
+    void OnBareText(const std::string& text);
+    void AfterDrain();
+    void RefreshBadge();
+    void SetInputsInteractable(bool on);
+    void IndexBubble(Chat_Card_Message* bubble);
+    std::string UserID() const;
+    std::string ClockText() const;
+    std::int64_t NextLocalStamp() const;
+    Getdata_db::FastDoubtUserId* CachedStudentDoubt(const std::string& id) const;
+
+    std::deque<Pending> outbox_;
+    bool announced_ = false;        // the open handler ran for this connection
+    RetryPacer pacer_;
+    double nextConnectAt_ = 0;
+    double openedAt_ = -1;
+    int connection_ = 0;            // connections started so far
+    bool draining_ = false;
+    bool refillAfterDrain_ = false;
+    bool resizeAfterDrain_ = false;
+    // A new doubt whose echo has not come: its bubble's uuid and the connection it went out on.
+    std::string createUuid_;
+    int createConnection_ = 0;
+    double reopenedAt_ = -1;
+    bool createEchoMaybeLost_ = false;
+    // Bubbles by uuid, and the own bubbles not yet marked read.
+    std::unordered_map<std::string, Ref<Chat_Card_Message>> byUuid_;
+    std::vector<Ref<Chat_Card_Message>> ownUnread_;
+    Ref<Chat_Card_Message> lastBubble_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Scene builders of fast doubts: the chat page with its bubbles, and the student's doubts page
+// with its subject tiles, doubt cards and see-all page. Each fills a page the main scene made.
+#include <QImage>
+
+class Engine;
+class Object;
+class Page;
+class Chat_WebSocket;
+class StudentArea;
+
+// Page_Chat and the chat component; `tabButton` (optional) receives the "Plantões" badge.
+Chat_WebSocket* BuildChatPage(Engine& engine, Page& chatPage, Object* tabButton);
+// Page_Doubts_Student_Classes and Page_Fastdoubt_Historic_SeeAll with the student's area.
+StudentArea* BuildStudentDoubtsPage(Engine& engine, Page& doubtsPage, Page& seeAllPage);
+
+// The picture of a chat whose other party has none.
+QImage ChatDefaultIcon(int size = 96);

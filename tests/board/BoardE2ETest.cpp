@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "BoardKit.h"
+#include "content/Activity.h"
 #include "shell/Reload_Dashboard.h"
 #include "shell/RemoteConfig.h"
 #include "support/LocalBackendApp.h"
@@ -114,6 +115,20 @@ TEST_F(BoardEndToEnd, TheBoardShowsTheSchoolsNoticesAndThePushTokenIsRegistered)
     EXPECT_EQ(board->messages[0]->title, "Reunião de pais e mestres");
     EXPECT_GE(Served("/prod/user/device"), 1);
     EXPECT_GE(Served("/prod/logoff"), 1) << "the login scene unregistered it first";
+}
+
+TEST_F(BoardEndToEnd, AStudentsActivitiesArriveWithTheirClassroomLinks) {
+    LogInAs("ana.souza", "ana123");
+    auto* page = app->Find<Activity>(true);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(app->RunUntil([&] { return !page->activity.empty(); }));
+    for (const auto& a : page->activity) EXPECT_EQ(a->levelid, "3Ano");
+    const auto links = profiletest::Cards<Card_Activity>(page->Content_Activity_ClassRoom.get());
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0]->Title->Text(), "1. Sala virtual de Matemática");
+    links[0]->Open_URL();
+    EXPECT_EQ(app->urlOpener().last(), "https://classroom.google.com/c/demo-matematica");
+    EXPECT_FALSE(page->drop_MonthFilter->Options().empty());
 }
 
 }  // namespace

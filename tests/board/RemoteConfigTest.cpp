@@ -209,4 +209,20 @@ TEST(RemoteConfig, OnlyTheCurrentSchoolsTreeSetsTheComparedClassVersion) {
     EXPECT_TRUE(config.Class_Remote_ToChange);
 }
 
+TEST(RemoteConfig, AStartStepForANewSchoolDropsTheDownloadOfTheSchoolLeft) {
+    ConfigWorld w("[]", "1.0.0", "1.0.0", [](ConfigWorld& c) {
+        c.app.http().OnGet("/prod/remoteconfig").Handle([](const FakeHttp::Request& r) {
+            const std::string school = r.Query("schoolid");
+            const std::string answer = R"([{"name":")" + school + R"(_class_current_version","value":")" +
+                                       (school == "aurora" ? "9.9.9" : "1.0.0") + R"(","schoolid":")" + school + R"("}])";
+            return FakeHttp::Ok(answer).After(school == "aurora" ? 2 : 0);
+        });
+    });
+    w.app.prefs().SetString("SchoolID_User", "horizonte");
+    w.config().Load_Start();
+    w.app.Advance(3);
+    EXPECT_EQ(w.app.prefs().GetString("Class_RemoteConfig_Value_API_horizonte"), "1.0.0");
+    EXPECT_FALSE(w.app.prefs().HasKey("Class_RemoteConfig_Value_API_aurora"));
+}
+
 }  // namespace

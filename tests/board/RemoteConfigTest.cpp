@@ -182,19 +182,26 @@ TEST(RemoteConfig, AnUnreadableAnswerStartsNoDownload) {
 }
 
 TEST(RemoteConfig, ADocumentThatCouldNotBeSavedRecordsNoVersionAndIsAskedForAgain) {
-    ConfigWorld w(Config("1.0.0", "1.0.0", "1.0.0"), "0.0.1", "1.0.0", [](ConfigWorld& c) {
+    ConfigWorld w(Config("1.0.0", "1.0.0", "1.0.0"), "0.0.1", "0.0.1", [](ConfigWorld& c) {
         // A full disk from the first frame on.
         c.app.saveFile().failWrites = true;
     });
     EXPECT_EQ(w.Homes(), 1);
-    EXPECT_EQ(w.app.prefs().GetString("Movie_RemoteConfig_Value_CACHE"), "0.0.1");
+    EXPECT_EQ(w.Trees(), 1);
+    FakePrefs& p = w.app.prefs();
+    EXPECT_EQ(p.GetString("Movie_RemoteConfig_Value_CACHE"), "0.0.1");
+    EXPECT_EQ(p.GetString("Class_RemoteConfig_Value_CACHE_aurora"), "0.0.1");
     EXPECT_TRUE(w.config().Movie_Remote_ToChange);
-    EXPECT_NE(w.app.prefs().GetString("Change_Data_Movie"), "NO");
+    EXPECT_TRUE(w.config().Class_Remote_ToChange);
+    EXPECT_EQ(p.GetString("Change_Data_Movie"), "YES");
+    EXPECT_EQ(p.GetString("Change_Data_Class"), "YES");
 
     w.app.saveFile().failWrites = false;
     w.Open(1.0);  // the next main-scene start
     EXPECT_EQ(w.Homes(), 2);
-    EXPECT_EQ(w.app.prefs().GetString("Movie_RemoteConfig_Value_CACHE"), "1.0.0");
+    EXPECT_EQ(w.Trees(), 2);
+    EXPECT_EQ(p.GetString("Movie_RemoteConfig_Value_CACHE"), "1.0.0");
+    EXPECT_EQ(p.GetString("Class_RemoteConfig_Value_CACHE_aurora"), "1.0.0");
 }
 
 TEST(RemoteConfig, OnlyTheCurrentSchoolsTreeSetsTheComparedClassVersion) {

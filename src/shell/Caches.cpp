@@ -35,7 +35,6 @@ void RecordMovieVersion(Prefs& prefs, bool saved, RemoteConfig* config) {
 
 void HomeCourses_Cache::Start() {
     Lazy(_result);
-    Lazy(remoteConfig);
     Lazy(allCourses_Cache);
 }
 
@@ -70,10 +69,7 @@ Routine HomeCourses_Cache::Download(std::string userid) {
 
 // ---- Course catalogue and the user's course progress ---------------------------------------
 
-void AllCourses_Cache::Start() {
-    Lazy(_result);
-    Lazy(remoteConfig);
-}
+void AllCourses_Cache::Start() { Lazy(_result); }
 
 void AllCourses_Cache::GetCache() { StartRoutine(Download()); }
 
@@ -147,10 +143,7 @@ Routine AllCourses_Cache::DownloadUserProgress() {
 
 // ---- School tree ---------------------------------------------------------------------------
 
-void AllSchool_Cache::Start() {
-    Lazy(_result);
-    Lazy(remoteConfig);
-}
+void AllSchool_Cache::Start() { Lazy(_result); }
 
 void AllSchool_Cache::GetCache(std::string schoolid) {
     SchoolID = schoolid;

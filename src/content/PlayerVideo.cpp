@@ -139,6 +139,12 @@ void PlayerVideo::Update() {
     if (mediaPlayer->HasVideoOpen() && ScreenMovie && !ScreenMovie->Shown()) CloseVideo();
 }
 
+void PlayerVideo::OnApplicationPause(bool paused) {
+    if (paused && mediaPlayer && mediaPlayer->HasVideoOpen()) Post_Video();
+}
+
+void PlayerVideo::OnApplicationQuit() { OnApplicationPause(true); }
+
 void PlayerVideo::GetTimeVideo_Update() {
     time = static_cast<float>(mediaPlayer->PositionMs());
     duration = static_cast<float>(mediaPlayer->DurationMs());

@@ -109,6 +109,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Leaving or quitting the app posts the progress so far (under the same rules as a close):
+    // the app may never run on to close the page.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     void WaitSliderSeek();
     void TogglePlayPauseVideo(float timeHideButtons);

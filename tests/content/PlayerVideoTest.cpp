@@ -223,6 +223,18 @@ TEST(PlayerVideo, ARetrySendsItsOwnBodyEvenAfterAnotherVideoPosted) {
     EXPECT_TRUE(m1AfterM2) << "the retries of the first post went on past the second video's post";
 }
 
+TEST(PlayerVideo, LeavingTheAppPostsTheProgressSoFar) {
+    VideoWorld w;
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(3.0);
+    w.app.engine().SetPaused(true);
+    ASSERT_EQ(w.CoursePosts().size(), 1u);
+    EXPECT_EQ(Progress(w.CoursePosts()[0].body).videostatus, "watching");
+    EXPECT_EQ(Progress(w.CoursePosts()[0].body).videowatched, w.page().timeWatchedVideo);
+    w.app.engine().SetPaused(false);
+    EXPECT_EQ(w.CoursePosts().size(), 1u) << "coming back posts nothing";
+}
+
 TEST(PlayerVideo, APausedSeekIsWhatTheCloseSends) {
     VideoWorld w;
     w.CourseCard("m1").WatchCourse_Video();

@@ -23,6 +23,9 @@ namespace {
 
 using webtest::HasInk;
 
+// Generous: the web view starts a browser process of its own.
+constexpr int kCap = 60000;
+
 std::vector<std::string> Keys(const Ref<Object>& list) {
     std::vector<std::string> out;
     if (Object* o = list.get())
@@ -63,7 +66,7 @@ QVariant Evaluate(AppHarness& app, QWebEngineView* view, const QString& script) 
         result = v;
         done = true;
     });
-    EXPECT_TRUE(app.RunUntil([&] { return done; }, 30000)) << script.toStdString();
+    EXPECT_TRUE(app.RunUntil([&] { return done; }, kCap)) << script.toStdString();
     return result;
 }
 
@@ -71,7 +74,7 @@ bool LogIn(AppHarness& app, const char* user, const char* password) {
     app.LoadScene("Login");
     app.RunFrames(2);
     return app.Type("username", user) && app.Type("password", password) && app.Click("bntLogin") &&
-           app.RunUntil([&] { return app.engine().activeSceneName() == "Main"; }, 30000);
+           app.RunUntil([&] { return app.engine().activeSceneName() == "Main"; }, kCap);
 }
 
 TEST(BookingEndToEnd, AStudentBooksTheTeacherFinalisesAndBothSeeItMoveToThePast) {
@@ -85,7 +88,7 @@ TEST(BookingEndToEnd, AStudentBooksTheTeacherFinalisesAndBothSeeItMoveToThePast)
     ASSERT_TRUE(LogIn(student, "ana.souza", "ana123"));
     Calendly* page = student.Find<Calendly>(true);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(student.RunUntil([&] { return page->Content_SubjectsAvaliables_Calendly->childCount() > 0; }));
+    ASSERT_TRUE(student.RunUntil([&] { return page->Content_SubjectsAvaliables_Calendly->childCount() > 0; }, kCap));
     student.RunFrames(2);  // the cards bind their buttons when they start
     const std::vector<std::string> before = Keys(page->Content_Calendly);
     Object* portugues = nullptr;
@@ -95,21 +98,21 @@ TEST(BookingEndToEnd, AStudentBooksTheTeacherFinalisesAndBothSeeItMoveToThePast)
     portugues->widgetAs<ui::Button>()->Click();
 
     // The booking page opens in the web view; she books a time.
-    ASSERT_TRUE(student.RunUntil([&] { return student.engine().activeSceneName() == "Booking" && browser->IsOpen(); }))
+    ASSERT_TRUE(student.RunUntil([&] { return student.engine().activeSceneName() == "Booking" && browser->IsOpen(); }, kCap))
         << student.engine().activeSceneName() << " " << browser->IsOpen();
     QWebEngineView* view = browser->view();
-    ASSERT_TRUE(student.RunUntil([&] { return Evaluate(student, view, "document.forms.length").toInt() == 1; }, 30000));
+    ASSERT_TRUE(student.RunUntil([&] { return Evaluate(student, view, "document.forms.length").toInt() == 1; }, kCap));
     EXPECT_EQ(Evaluate(student, view, "document.getElementById('name').value").toString(), "ana.souza");
     const QString time = Evaluate(student, view, "document.getElementById('time').value").toString();
     ASSERT_FALSE(time.isEmpty());
-    ASSERT_TRUE(student.RunUntil([&] { return HasInk(view->grab().toImage()); }));
+    ASSERT_TRUE(student.RunUntil([&] { return HasInk(view->grab().toImage()); }, kCap));
     student.Screenshot("appointments-e2e-booking-page");
     Evaluate(student, view,
              "document.getElementById('question').value = 'Quando usar a crase, antes de nomes?';"
              "document.getElementById('kind').value = 'Videochamada'; document.forms[0].submit(); 1");
     ASSERT_TRUE(student.RunUntil(
         [&] { return Evaluate(student, view, "document.body.innerText").toString().contains("Agendamento confirmado"); },
-        30000));
+        kCap));
 
     // " Voltar" takes her back to her appointments page, with the new card among the upcoming.
     const std::string key = "aurora_Português_" + (time + ":00").toStdString();
@@ -117,7 +120,7 @@ TEST(BookingEndToEnd, AStudentBooksTheTeacherFinalisesAndBothSeeItMoveToThePast)
     ASSERT_TRUE(student.RunUntil([&] {
         Calendly* p = student.Find<Calendly>(true);
         return student.engine().activeSceneName() == "Main" && p && Holds(p->Content_Calendly, key);
-    }));
+    }, kCap));
     page = student.Find<Calendly>(true);
     EXPECT_EQ(Shown(student), "Page_Scheduled_Students");
     EXPECT_FALSE(student.prefs().HasKey("GoToCalendly"));
@@ -127,7 +130,7 @@ TEST(BookingEndToEnd, AStudentBooksTheTeacherFinalisesAndBothSeeItMoveToThePast)
     ASSERT_NE(booked, nullptr);
     EXPECT_EQ(booked->ResultMessage, "Quando usar a crase, antes de nomes?");
     EXPECT_EQ(booked->url, "null");
-    ASSERT_TRUE(student.RunUntil([&] { return !Loading(student); }));
+    ASSERT_TRUE(student.RunUntil([&] { return !Loading(student); }, kCap));
     student.Screenshot("appointments-e2e-student-page");
 
     // The teacher of Português sees it and finalises it from the viewer.
@@ -136,13 +139,13 @@ TEST(BookingEndToEnd, AStudentBooksTheTeacherFinalisesAndBothSeeItMoveToThePast)
     ASSERT_TRUE(LogIn(teacher, "fernanda.rocha", "fernanda123"));
     Calendly_Teacher* hers = teacher.Find<Calendly_Teacher>(true);
     ASSERT_NE(hers, nullptr);
-    ASSERT_TRUE(teacher.RunUntil([&] { return Holds(hers->Content_Calendly, key); }));
+    ASSERT_TRUE(teacher.RunUntil([&] { return Holds(hers->Content_Calendly, key); }, kCap));
     teacher.RunFrames(2);
     CardOf(hers->Content_Calendly, key)->gameObject()->widgetAs<ui::Button>()->Click();
     teacher.RunFrames(30);
     ASSERT_EQ(Shown(teacher), "Page_CalendlyViewer");
     EXPECT_EQ(teacher.Find<Calendly_Viewer>(true)->txt_Question->Text(), "Dúvida:\nQuando usar a crase, antes de nomes?");
-    ASSERT_TRUE(teacher.RunUntil([&] { return !Loading(teacher); }));
+    ASSERT_TRUE(teacher.RunUntil([&] { return !Loading(teacher); }, kCap));
     teacher.Screenshot("appointments-e2e-teacher-viewer");
 
     // The student's app listens as the chat connection will, and reloads on the push.
@@ -153,7 +156,7 @@ TEST(BookingEndToEnd, AStudentBooksTheTeacherFinalisesAndBothSeeItMoveToThePast)
     const size_t seen = ana.texts.size();
 
     teacher.Find<Calendly_Viewer>(true)->FinishButton()->Click();
-    ASSERT_TRUE(teacher.RunUntil([&] { return Holds(hers->Content_HistoricCalendly, key); }));
+    ASSERT_TRUE(teacher.RunUntil([&] { return Holds(hers->Content_HistoricCalendly, key); }, kCap));
     EXPECT_FALSE(Holds(hers->Content_Calendly, key));
     EXPECT_EQ(Shown(teacher), "Page_Scheduled_Teachers");
     teacher.RunFrames(2);
@@ -161,7 +164,7 @@ TEST(BookingEndToEnd, AStudentBooksTheTeacherFinalisesAndBothSeeItMoveToThePast)
 
     ASSERT_TRUE(ana.WaitFor([](const std::string& t) { return t == "refresh_calendly"; }, seen));
     page->LoadOnStart();  // what the chat connection does on "refresh_calendly"
-    ASSERT_TRUE(student.RunUntil([&] { return Holds(page->Content_HistoricCalendly, key); }));
+    ASSERT_TRUE(student.RunUntil([&] { return Holds(page->Content_HistoricCalendly, key); }, kCap));
     EXPECT_FALSE(Holds(page->Content_Calendly, key));
 }
 

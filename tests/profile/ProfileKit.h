@@ -130,6 +130,8 @@ struct MainWorld {
         app.http().OnGet("/prod/message").Reply(FakeHttp::Ok("[]"));
         app.http().OnGet("/prod/remoteconfig").Reply(FakeHttp::Silent());
         app.http().OnGet("/prod/user/dashboard").Reply(FakeHttp::Silent());
+        app.http().OnGet("/prod/school/activity/level").Reply(FakeHttp::Ok("[]"));
+        app.http().OnGet("/prod/school/activity/level/teacher").Reply(FakeHttp::Ok("[]"));
     }
     void Open(double seconds = 0.05) {
         app.LoadScene("Main");

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "BenchRatios.h"
 #include "platform/json/Json.h"
 #include "platform/qt/SqliteSaveFile.h"
 #include "records/Getdata_db.h"
@@ -335,24 +336,11 @@ void BM_SaveFile_1KB_BesideCatalogue(benchmark::State& state) { SaveSmall(state,
 BENCHMARK(BM_SaveFile_1KB_IntoEmpty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveFile_1KB_BesideCatalogue)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratios (the median when repeated, e.g.
-// --benchmark_repetitions=5 on a busy machine).
-class RatioReporter : public benchmark::ConsoleReporter {
+// The ratios of this run.
+class CatalogueRatios : public RatioReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.error_occurred) continue;
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type == Run::RT_Iteration || median)
-                seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-    }
     void PrintRatios() const {
-        const auto get = [&](const char* name) {
-            const auto it = seconds_.find(name);
-            return it == seconds_.end() ? 0.0 : it->second;
-        };
+        const auto get = [&](const char* name) { return Seconds(name); };
         const double reader = get("BM_Read_Records"), ceiling = get("BM_Read_SimdjsonCeiling"),
                      nlohmann = get("BM_Read_NlohmannRecords"), empty = get("BM_SaveFile_1KB_IntoEmpty"),
                      beside = get("BM_SaveFile_1KB_BesideCatalogue");
@@ -364,9 +352,6 @@ public:
         if (empty > 0 && beside > 0)
             std::printf("1 KB save beside the catalogue / into an empty file: %.2fx (target < 3x)\n", beside / empty);
     }
-
-private:
-    std::map<std::string, double> seconds_;
 };
 
 }  // namespace
@@ -375,7 +360,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CatalogueText();  // built before any timing
-    RatioReporter reporter;
+    CatalogueRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();

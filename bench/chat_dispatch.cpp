@@ -81,9 +81,10 @@ struct ChatScene {
     }
 };
 
+// Never destroyed: it must not outlive the Qt application in static destruction.
 ChatScene& Scene() {
-    static ChatScene scene;
-    return scene;
+    static ChatScene* scene = new ChatScene;
+    return *scene;
 }
 
 void Drain(benchmark::State& state, int texts) {

@@ -13,7 +13,17 @@
 #include "platform/services/Sound.h"
 #include "shell/Page.h"
 
+namespace chat_push {
+// A push read for its type alone.
+struct PushType {
+    Text type;
+};
+JSON_RECORD(PushType, type)
+}  // namespace chat_push
+
 namespace {
+
+using chat_push::PushType;
 
 constexpr size_t kLoggedTypeChars = 40;
 
@@ -45,11 +55,6 @@ std::string Shorten(std::string_view s) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';
     return out;
 }
-
-struct PushType {
-    Text type;
-};
-JSON_RECORD(PushType, type)
 
 void LogSkipped(std::string_view type, size_t length, const std::string& why) {
     Log("Mensagem ignorada (tipo \"" + Shorten(type) + "\", " + std::to_string(length) + " bytes): " + why);
@@ -93,6 +98,12 @@ void Chat_WebSocket::Update() {
     // The whole queue, in arrival order; what several pushes ask of the lists runs once after.
     if (websocket) {
         const std::shared_ptr<WebSocket> current = websocket;
+        // Bubbles added to a shown column each lay the whole chat out again; while hidden the
+        // column lays out once, when it is shown after the drain.
+        QWidget* column = Content_Chat ? Content_Chat->widget() : nullptr;
+        const bool batch = column && column->isVisible() && current->HasEvents();
+        const float position = batch && ChatScroll ? ChatScroll->VerticalNormalizedPosition() : 0;
+        if (batch) column->hide();
         draining_ = true;
         for (WebSocketEvent& e : current->Drain()) {
             switch (e.kind) {
@@ -107,6 +118,10 @@ void Chat_WebSocket::Update() {
         }
         draining_ = false;
         AfterDrain();
+        if (batch) {
+            column->show();
+            if (ChatScroll) ChatScroll->SetVerticalNormalizedPosition(position);
+        }
     }
 
     if (currentTime < timeSendPing) {

@@ -102,6 +102,13 @@ TEST(Progress, AttachesTheUsersOwnRecordAndANewBlankOneOtherwise) {
     // A record that is gone is not kept on the video.
     ComputeCourseProgress(catalogue, Progress({}), rows);
     EXPECT_EQ(videos[0]->movieseasonclassuser->videostatus, " ");
+
+    // A blank record something wrote to is not taken for a blank one.
+    const auto written = videos[1]->movieseasonclassuser;
+    written->videowatched = "00:00:40";
+    ComputeCourseProgress(catalogue, Progress({}), rows);
+    EXPECT_NE(videos[1]->movieseasonclassuser, written);
+    EXPECT_EQ(videos[1]->movieseasonclassuser->videowatched, " ");
 }
 
 TEST(Progress, TextIsTheSlidersValueInWholePercents) {

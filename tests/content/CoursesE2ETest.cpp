@@ -26,8 +26,8 @@ protected:
         ASSERT_TRUE(server->Start(0)) << server->error().toStdString();
         http = std::make_shared<QtHttp>();
         auto pictures = std::make_shared<QtImageDownloader>(http, ImageFolders::ForDataPath(data.path().toStdString()));
-        app = std::make_unique<AppHarness>(AppHarness::RealHttp{http, server->restBase().toStdString(),
-                                                                server->webSocketUrl().toStdString(), pictures});
+        app = std::make_unique<AppHarness>(
+            AppHarness::RealHttp{http, server->restBase().toStdString(), server->webSocketUrl().toStdString()}, pictures);
         app->device().dataPath = data.path().toStdString();
     }
 

@@ -17,7 +17,9 @@ QString TestArtifactsDir() {
 
 AppHarness::AppHarness(SceneRegistry scenes) : AppHarness(RealHttp{}, std::move(scenes)) {}
 
-AppHarness::AppHarness(RealHttp net, SceneRegistry scenes)
+AppHarness::AppHarness(RealHttp net, SceneRegistry scenes) : AppHarness(std::move(net), nullptr, std::move(scenes)) {}
+
+AppHarness::AppHarness(RealHttp net, std::shared_ptr<ImageDownloader> realPictures, SceneRegistry scenes)
     : window_(std::make_unique<QWidget>()),
       http_(std::make_shared<FakeHttp>()),
       webSockets_(std::make_shared<FakeWebSocketFactory>()),
@@ -27,10 +29,10 @@ AppHarness::AppHarness(RealHttp net, SceneRegistry scenes)
       camera_(std::make_shared<FakeCamera>()),
       pictures_(std::make_shared<FakeImageDownloader>()),
       input_(std::make_shared<Input>()) {
-    Build(std::move(scenes), net.http ? &net : nullptr);
+    Build(std::move(scenes), net.http ? &net : nullptr, std::move(realPictures));
 }
 
-void AppHarness::Build(SceneRegistry scenes, const RealHttp* net) {
+void AppHarness::Build(SceneRegistry scenes, const RealHttp* net, std::shared_ptr<ImageDownloader> realPictures) {
     window_->setObjectName("AppWindow");
     window_->resize(390, 844);
 
@@ -50,7 +52,6 @@ void AppHarness::Build(SceneRegistry scenes, const RealHttp* net) {
         s.http = net->http;
         s.backend.restBase = net->restBase;
         if (!net->webSocketUrl.empty()) s.backend.webSocketUrl = net->webSocketUrl;
-        if (net->pictures) s.imageDownloader = net->pictures;
     }
     // Input first: a key pressed between frames is seen by every component in the next one.
     s.tickers.insert(s.tickers.begin(), input_);
@@ -60,8 +61,10 @@ void AppHarness::Build(SceneRegistry scenes, const RealHttp* net) {
     s.tickers.push_back(picker_);
     s.tickers.push_back(camera_);
     s.tickers.push_back(pictures_);
-    if (net && net->pictures)
-        if (auto ticker = std::dynamic_pointer_cast<Ticker>(net->pictures)) s.tickers.push_back(ticker);
+    if (realPictures) {
+        s.imageDownloader = realPictures;
+        if (auto ticker = std::dynamic_pointer_cast<Ticker>(realPictures)) s.tickers.push_back(ticker);
+    }
 
     engine_ = std::make_unique<Engine>(std::move(s), Engine::Clock::Virtual, window_.get());
     if (scenes) scenes(*engine_);

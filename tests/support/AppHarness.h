@@ -30,9 +30,10 @@ public:
         std::shared_ptr<Http> http;
         std::string restBase;
         std::string webSocketUrl;
-        std::shared_ptr<ImageDownloader> pictures;  // a real downloader; null keeps the fake
     };
     explicit AppHarness(RealHttp net, SceneRegistry scenes = {});
+    // The same with a real picture downloader too.
+    AppHarness(RealHttp net, std::shared_ptr<ImageDownloader> pictures, SceneRegistry scenes = {});
     ~AppHarness();
 
     Engine& engine() { return *engine_; }
@@ -81,7 +82,7 @@ public:
     QString Screenshot(const QString& name);
 
 private:
-    void Build(SceneRegistry scenes, const RealHttp* net);
+    void Build(SceneRegistry scenes, const RealHttp* net, std::shared_ptr<ImageDownloader> realPictures = {});
 
     std::unique_ptr<QWidget> window_;
     std::shared_ptr<FakeHttp> http_;

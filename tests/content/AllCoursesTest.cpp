@@ -8,6 +8,7 @@
 
 #include "CoursesKit.h"
 #include "content/CourseProgress.h"
+#include "content/Percentages_Courses.h"
 #include "shell/Caches.h"
 #include "support/CapturingLog.h"
 
@@ -357,6 +358,27 @@ TEST(Catalogue, ABackStepElsewhereLeavesTheHomeCardsAlone) {
     w.back().Back_ToScene();
     w.app.Advance(0.3);
     EXPECT_EQ(log.Count("Atualizando dados de user!"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PercentagesCourses, CopiesTheStoredProgressAndThenTheCatalogue) {
+    AppHarness app([](Engine& e) {
+        e.RegisterScene("Copies", [](Engine& engine) { engine.CreateObject("Holder")->AddComponent<Percentages_Courses>(); });
+    });
+    SaveList(app.saveFile(), "AllCourses", SmallCatalogue());
+    app.LoadScene("Copies");
+    app.RunFrames(1);
+    EXPECT_TRUE(app.Find<Percentages_Courses>()->allcourse.empty()) << "no progress stored: nothing more is read";
+
+    SaveRecord(app.saveFile(), "AllCourseUsrNtV", Progress({Record("c1", "s1", "m1", "completed")}));
+    app.LoadScene("Copies");
+    app.RunFrames(1);
+    auto* copies = app.Find<Percentages_Courses>();
+    EXPECT_EQ(copies->allcourseUser.movieseasonclassuserList.size(), 1u);
+    EXPECT_EQ(copies->allcourse.size(), 3u);
 }
 
 }  // namespace

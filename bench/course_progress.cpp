@@ -151,7 +151,8 @@ void BM_Progress_Indexed(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Progress_Indexed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Medians of five: the ratio is read on a shared machine.
+BENCHMARK(BM_Progress_Indexed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same back to back, the catalogue still in the caches (10 k fits, 100 k does not).
 void BM_Progress_IndexedHot(benchmark::State& state) {

@@ -2,17 +2,19 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
-#include <functional>
-#include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -26,27 +28,17 @@ std::size_t KeyHash(const Text& course, const Text& season, const Text& movie) {
     return Mix(Mix(Mix(0, course), season), movie);
 }
 
-bool SameVideo(const MovieSeasonClassUser& r, const Text& course, const Text& season, const Text& movie) {
-    return r.courseid == course && r.seasonid == season && r.movieid == movie;
-}
-
 // How far ahead the walks ask for memory they will read: a big catalogue does not fit in the
-// caches, and a walk that waits for each record, slot and video in turn is bound by memory
-// latency, not by its work.
+// caches, and a walk that waits for each video in turn is bound by memory latency.
 constexpr std::size_t kFar = 16;
 constexpr std::size_t kNear = 8;
 
 void Prefetch(const void* p) { __builtin_prefetch(p); }
-// The lines of an object from `from` to `to` (bytes).
-void PrefetchSpan(const void* object, std::size_t from, std::size_t to) {
-    if (!object) return;
-    for (std::size_t at = from; at < to; at += 64) Prefetch(static_cast<const char*>(object) + at);
-}
-// A record's ids and statuses; a video's ids and its attached record.
-void PrefetchRecord(const MovieSeasonClassUser* r) { PrefetchSpan(r, 0, sizeof(MovieSeasonClassUser)); }
 void PrefetchVideo(const CoursesSeasonMovies* v) {
-    PrefetchSpan(v, offsetof(CoursesSeasonMovies, movieid), offsetof(CoursesSeasonMovies, seasonid) + sizeof(Text));
-    if (v) Prefetch(&v->movieseasonclassuser);
+    if (!v) return;
+    Prefetch(&v->movieid);
+    Prefetch(&v->seasonid);
+    Prefetch(&v->movieseasonclassuser);
 }
 
 // A zeroed array kept from one call to the next, on huge pages where the system gives them:
@@ -85,66 +77,102 @@ private:
     std::size_t bytes_ = 0;
 };
 
-// The user's last record for each course, season and video, in one flat open-addressing table.
-// Absent and empty ids stay distinct, as the records compare them.
+// The three ids of a record, copied side by side so that a look-up compares them without
+// reading the record itself: per id a presence byte (absent and empty stay distinct, as the
+// records compare them), its length and its bytes.
+class KeyArena {
+public:
+    void Clear() { bytes_.clear(); }
+    std::uint32_t Add(const Text& course, const Text& season, const Text& movie) {
+        const auto at = static_cast<std::uint32_t>(bytes_.size());
+        for (const Text* t : {&course, &season, &movie}) {
+            const auto n = static_cast<std::uint32_t>(t->size());
+            bytes_.push_back(t->HasValue() ? 1 : 0);
+            bytes_.append(reinterpret_cast<const char*>(&n), sizeof n);
+            bytes_.append(t->Str());
+        }
+        return at;
+    }
+    const char* At(std::uint32_t offset) const { return bytes_.data() + offset; }
+    bool Equal(std::uint32_t offset, const Text& course, const Text& season, const Text& movie) const {
+        const char* p = bytes_.data() + offset;
+        for (const Text* t : {&course, &season, &movie}) {
+            if ((*p != 0) != t->HasValue()) return false;
+            std::uint32_t n;
+            std::memcpy(&n, p + 1, sizeof n);
+            if (n != t->size() || std::memcmp(p + 1 + sizeof n, t->Str().data(), n) != 0) return false;
+            p += 1 + sizeof n + n;
+        }
+        return true;
+    }
+
+private:
+    std::string bytes_;
+};
+
+// The user's last record for each course, season and video: a small open-addressing table of
+// positions into a dense list of entries, each with its key and whether its record is completed.
 class RecordIndex {
 public:
-    struct Slot {
-        std::size_t hash = 0;
-        const MovieSeasonClassUser* raw = nullptr;
-        const Shared<MovieSeasonClassUser>* record = nullptr;
+    struct Entry {
+        std::size_t hash;
+        std::uint32_t key;
+        bool completed;
+        const MovieSeasonClassUser* raw;
+        const Shared<MovieSeasonClassUser>* record;
     };
 
-    RecordIndex(const List<MovieSeasonClassUser>& records, PageArray<Slot>& slots, std::vector<std::size_t>& hashes) {
+    RecordIndex(const List<MovieSeasonClassUser>& records, PageArray<std::uint32_t>& slots, std::vector<Entry>& entries,
+                KeyArena& keys)
+        : entries_(entries), keys_(keys) {
         std::size_t capacity = 16;
         while (capacity < records.size() * 2) capacity <<= 1;
-        slots_ = slots.Zeroed(capacity);
+        slots_ = slots.Zeroed(capacity);  // 0: empty; else an entry's position + 1
         mask_ = capacity - 1;
-        hashes.assign(records.size(), 0);
+        entries_.clear();
+        keys_.Clear();
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if (i + kNear < records.size()) PrefetchRecord(records[i + kNear].get());
-            if (const auto& r = records[i]) hashes[i] = KeyHash(r->courseid, r->seasonid, r->movieid);
-        }
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (i + kFar < records.size()) Prefetch(&slots_[hashes[i + kFar] & mask_]);
+            if (i + kNear < records.size()) Prefetch(records[i + kNear].get());
             const auto& record = records[i];
             if (!record) continue;
-            const std::size_t h = hashes[i];
+            const MovieSeasonClassUser& r = *record;
+            const std::size_t h = KeyHash(r.courseid, r.seasonid, r.movieid);
+            const bool completed = r.videostatus == "completed";
             for (std::size_t at = h & mask_;; at = (at + 1) & mask_) {
-                Slot& slot = slots_[at];
-                if (!slot.raw) {
-                    slot = {h, record.get(), &record};
+                std::uint32_t& slot = slots_[at];
+                if (slot == 0) {
+                    entries_.push_back({h, keys_.Add(r.courseid, r.seasonid, r.movieid), completed, record.get(), &record});
+                    slot = static_cast<std::uint32_t>(entries_.size());
                     break;
                 }
-                if (slot.hash == h && SameVideo(*slot.raw, record->courseid, record->seasonid, record->movieid)) {
-                    slot.raw = record.get();  // a later record wins
-                    slot.record = &record;
+                Entry& e = entries_[slot - 1];
+                if (e.hash == h && keys_.Equal(e.key, r.courseid, r.seasonid, r.movieid)) {
+                    e.completed = completed;  // a later record wins
+                    e.raw = record.get();
+                    e.record = &record;
                     break;
                 }
             }
         }
     }
 
-    const Slot& Home(std::size_t hash) const { return slots_[hash & mask_]; }
+    const std::uint32_t* Home(std::size_t hash) const { return &slots_[hash & mask_]; }
 
-    const Slot* Find(std::size_t h, const CoursesSeasonMovies& video) const {
+    const Entry* Find(std::size_t h, const CoursesSeasonMovies& video) const {
         for (std::size_t at = h & mask_;; at = (at + 1) & mask_) {
-            const Slot& slot = slots_[at];
-            if (!slot.raw) return nullptr;
-            if (slot.hash == h && SameVideo(*slot.raw, video.courseid, video.seasonid, video.movieid)) return &slot;
+            const std::uint32_t slot = slots_[at];
+            if (slot == 0) return nullptr;
+            const Entry& e = entries_[slot - 1];
+            if (e.hash == h && keys_.Equal(e.key, video.courseid, video.seasonid, video.movieid)) return &e;
         }
     }
 
 private:
-    Slot* slots_ = nullptr;
+    std::uint32_t* slots_ = nullptr;
     std::size_t mask_ = 0;
+    std::vector<Entry>& entries_;
+    KeyArena& keys_;
 };
-
-// A record as its constructor leaves it: what a video without progress carries.
-bool IsBlank(const MovieSeasonClassUser& r) {
-    return r.courseid_seasonid_movieid_userid.IsAbsent() && r.movieid.IsAbsent() && r.courseid.IsAbsent() &&
-           r.seasonid.IsAbsent() && r.userid.IsAbsent() && r.videostatus == " " && r.videowatched == " ";
-}
 
 struct TextPtrHash {
     std::size_t operator()(const Text* t) const noexcept { return std::hash<Text>{}(*t); }
@@ -167,6 +195,12 @@ void CopyInto(Getdata_db::Courses& entry, const Getdata_db::AllCourses& course) 
     entry.progressSeason = course.progressSeason;
 }
 
+// A record as its constructor leaves it: what a video without progress carries.
+bool IsBlank(const MovieSeasonClassUser& r) {
+    return r.videostatus == " " && r.videowatched == " " && r.courseid_seasonid_movieid_userid.IsAbsent() &&
+           r.movieid.IsAbsent() && r.courseid.IsAbsent() && r.seasonid.IsAbsent() && r.userid.IsAbsent();
+}
+
 struct VideoRef {
     CoursesSeasonMovies* video;
     Getdata_db::CoursesSeasons* season;
@@ -176,8 +210,9 @@ struct VideoRef {
 // Working memory kept from one computation to the next: fresh pages for a big catalogue at
 // every call cost more than the computation itself (the app computes on the main thread only).
 struct Scratch {
-    PageArray<RecordIndex::Slot> slots;
-    std::vector<std::size_t> hashes;
+    PageArray<std::uint32_t> slots;
+    std::vector<RecordIndex::Entry> entries;
+    KeyArena keys;
     std::vector<VideoRef> videos;
 };
 Scratch& ScratchMemory() {
@@ -201,9 +236,9 @@ std::string ProgressText(float share) {
 void ComputeCourseProgress(List<Getdata_db::AllCourses>& allcourse, const Getdata_db::AllCourseslUser& user,
                            List<Getdata_db::HomeCourses>& homeRows) {
     Scratch& scratch = ScratchMemory();
-    const RecordIndex records(user.movieseasonclassuserList, scratch.slots, scratch.hashes);
+    const RecordIndex records(user.movieseasonclassuserList, scratch.slots, scratch.entries, scratch.keys);
 
-    // Counts start again, and every video is listed with its key, in catalogue order.
+    // Counts start again, and every video is listed, in catalogue order.
     std::vector<VideoRef>& videos = scratch.videos;
     videos.clear();
     for (const auto& course : allcourse) {
@@ -219,27 +254,34 @@ void ComputeCourseProgress(List<Getdata_db::AllCourses>& allcourse, const Getdat
                 if (video) videos.push_back({video.get(), season.get(), 0});
         }
     }
-    for (std::size_t i = 0; i < videos.size(); ++i) {
-        if (i + kNear < videos.size()) PrefetchVideo(videos[i + kNear].video);
-        const CoursesSeasonMovies& v = *videos[i].video;
-        videos[i].hash = KeyHash(v.courseid, v.seasonid, v.movieid);
-    }
 
-    // Each video takes its record (or a blank one) and counts when it is completed; the found
-    // record's ids are the video's, so only its status decides.
-    for (std::size_t i = 0; i < videos.size(); ++i) {
-        if (i + kFar < videos.size()) {
-            Prefetch(&records.Home(videos[i + kFar].hash));
-            PrefetchVideo(videos[i + kFar].video);
+    // Each video takes its record (or a blank one) and counts when it is completed. The video
+    // 2 * kFar ahead is fetched, the one kFar ahead hashed and its slot fetched, the one kNear
+    // ahead has its entry and its attached record fetched.
+    const std::size_t n = videos.size();
+    const auto hashOf = [&](std::size_t k) {
+        const CoursesSeasonMovies& v = *videos[k].video;
+        videos[k].hash = KeyHash(v.courseid, v.seasonid, v.movieid);
+    };
+    for (std::size_t k = 0; k < n && k < kFar; ++k) {
+        PrefetchVideo(videos[k].video);
+        if (k + kFar < n) PrefetchVideo(videos[k + kFar].video);
+    }
+    for (std::size_t k = 0; k < n && k < kFar; ++k) hashOf(k);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * kFar < n) PrefetchVideo(videos[i + 2 * kFar].video);
+        if (i + kFar < n) {
+            hashOf(i + kFar);
+            Prefetch(records.Home(videos[i + kFar].hash));
         }
-        if (i + kNear < videos.size()) {
-            PrefetchRecord(records.Home(videos[i + kNear].hash).raw);
-            PrefetchRecord(videos[i + kNear].video->movieseasonclassuser.get());
+        if (i + kNear < n) {
+            if (const std::uint32_t slot = *records.Home(videos[i + kNear].hash)) Prefetch(&scratch.entries[slot - 1]);
+            Prefetch(videos[i + kNear].video->movieseasonclassuser.get());
         }
         CoursesSeasonMovies& video = *videos[i].video;
-        if (const RecordIndex::Slot* found = records.Find(videos[i].hash, video)) {
+        if (const RecordIndex::Entry* found = records.Find(videos[i].hash, video)) {
             if (video.movieseasonclassuser.get() != found->raw) video.movieseasonclassuser = *found->record;
-            if (found->raw->videostatus == "completed") ++videos[i].season->watchedVideos;
+            if (found->completed) ++videos[i].season->watchedVideos;
         } else if (!video.movieseasonclassuser || !IsBlank(*video.movieseasonclassuser)) {
             // A blank record that nobody has written to is as good as a new one.
             video.movieseasonclassuser = std::make_shared<MovieSeasonClassUser>();

@@ -323,6 +323,24 @@ TEST(Catalogue, TheCatalogueCacheHandsOverItsListAndProgressAndTheRowsAreRebuilt
     EXPECT_EQ(w.HomeCards()[1]->LabelName->Text(), "Curso novo");
 }
 
+TEST(Catalogue, FreshHomeRowsDownloadedInTheSceneReachTheHomePage) {
+    CoursesWorld w;
+    w.Seed(SmallCatalogue(), {Row("Destaques", {Entry("c1")})});
+    w.ServeProgress(FakeHttp::Ok(NoProgress()));
+    w.Open(0.2);
+    ASSERT_EQ(w.home().allContents.size(), 1u);
+
+    // What remote configuration starts when the course data is stale.
+    w.app.http().OnGet("/prod/course").Reply(FakeHttp::Ok(json::Write(
+        List<HomeCourses>{Row("Novidades", {Entry("c2")}), Row("Todos", {Entry("c1"), Entry("c2")})})));
+    w.app.http().OnGet("/prod/course/all").Reply(FakeHttp::Ok(json::Write(SmallCatalogue())));
+    w.app.Find<HomeCourses_Cache>(true)->GetCache("u-1");
+    w.app.Advance(0.3);
+    ASSERT_EQ(w.home().allContents.size(), 2u);
+    EXPECT_EQ(w.home().allContents[0]->txtNameLabel->Text(), "Novidades  (1)");
+    EXPECT_EQ(w.home().allContents[0]->listCards[0]->LabelName->Text(), "Curso c2");
+}
+
 TEST(Catalogue, ABackStepToHomeRefreshesTheCardsInPlace) {
     CoursesWorld w;
     w.Seed(SmallCatalogue(), {Row("Destaques", {Entry("c1"), Entry("c2")})});

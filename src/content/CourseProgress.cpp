@@ -32,6 +32,7 @@ std::size_t KeyHash(const Text& course, const Text& season, const Text& movie) {
 // caches, and a walk that waits for each video in turn is bound by memory latency.
 constexpr std::size_t kFar = 16;
 constexpr std::size_t kNear = 8;
+constexpr std::size_t kNearest = 4;
 
 void Prefetch(const void* p) { __builtin_prefetch(p); }
 void PrefetchVideo(const CoursesSeasonMovies* v) {
@@ -114,16 +115,21 @@ private:
 // positions into a dense list of entries, each with its key and whether its record is completed.
 class RecordIndex {
 public:
-    struct Entry {
+    // One cache line: a short key is kept inline (per id a byte, 0 absent or its length + 1,
+    // then its bytes); a longer one in the arena.
+    struct alignas(64) Entry {
         std::size_t hash;
-        std::uint32_t key;
-        bool completed;
         const MovieSeasonClassUser* raw;
         const Shared<MovieSeasonClassUser>* record;
+        std::uint32_t key;  // the arena's offset, when `inlined` is kInArena
+        std::uint8_t inlined;
+        bool completed;
+        char bytes[34];
     };
+    static constexpr std::uint8_t kInArena = 0xFF;
 
     RecordIndex(const List<MovieSeasonClassUser>& records, PageArray<std::uint32_t>& slots, std::vector<Entry>& entries,
-                KeyArena& keys)
+                KeyArena& keys, std::vector<std::size_t>& hashes)
         : entries_(entries), keys_(keys) {
         std::size_t capacity = 16;
         while (capacity < records.size() * 2) capacity <<= 1;
@@ -131,22 +137,42 @@ public:
         mask_ = capacity - 1;
         entries_.clear();
         keys_.Clear();
+        // Hashed kFar ahead, their slots fetched then; the entries of taken slots kNear ahead.
+        hashes.assign(records.size(), 0);
+        const auto hashOf = [&](std::size_t k) {
+            if (const auto& r = records[k]) hashes[k] = KeyHash(r->courseid, r->seasonid, r->movieid);
+        };
+        for (std::size_t k = 0; k < records.size() && k < kFar; ++k) hashOf(k);
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if (i + kNear < records.size()) Prefetch(records[i + kNear].get());
+            if (i + 2 * kFar < records.size()) Prefetch(records[i + 2 * kFar].get());
+            if (i + kFar < records.size()) {
+                hashOf(i + kFar);
+                Prefetch(&slots_[hashes[i + kFar] & mask_]);
+            }
+            if (i + kNear < records.size())
+                if (const std::uint32_t slot = slots_[hashes[i + kNear] & mask_]) Prefetch(&entries_[slot - 1]);
             const auto& record = records[i];
             if (!record) continue;
             const MovieSeasonClassUser& r = *record;
-            const std::size_t h = KeyHash(r.courseid, r.seasonid, r.movieid);
+            const std::size_t h = hashes[i];
             const bool completed = r.videostatus == "completed";
             for (std::size_t at = h & mask_;; at = (at + 1) & mask_) {
                 std::uint32_t& slot = slots_[at];
                 if (slot == 0) {
-                    entries_.push_back({h, keys_.Add(r.courseid, r.seasonid, r.movieid), completed, record.get(), &record});
+                    Entry& e = entries_.emplace_back();
+                    e.hash = h;
+                    e.raw = record.get();
+                    e.record = &record;
+                    e.completed = completed;
+                    if (!Inline(e, r.courseid, r.seasonid, r.movieid)) {
+                        e.inlined = kInArena;
+                        e.key = keys_.Add(r.courseid, r.seasonid, r.movieid);
+                    }
                     slot = static_cast<std::uint32_t>(entries_.size());
                     break;
                 }
                 Entry& e = entries_[slot - 1];
-                if (e.hash == h && keys_.Equal(e.key, r.courseid, r.seasonid, r.movieid)) {
+                if (e.hash == h && Matches(e, r.courseid, r.seasonid, r.movieid)) {
                     e.completed = completed;  // a later record wins
                     e.raw = record.get();
                     e.record = &record;
@@ -163,11 +189,42 @@ public:
             const std::uint32_t slot = slots_[at];
             if (slot == 0) return nullptr;
             const Entry& e = entries_[slot - 1];
-            if (e.hash == h && keys_.Equal(e.key, video.courseid, video.seasonid, video.movieid)) return &e;
+            if (e.hash == h && Matches(e, video.courseid, video.seasonid, video.movieid)) return &e;
         }
     }
 
+    // Where an entry's key lies beyond the entry itself (null when it is inline).
+    const char* ArenaKey(const Entry& e) const { return e.inlined == kInArena ? keys_.At(e.key) : nullptr; }
+
 private:
+    static bool Inline(Entry& e, const Text& course, const Text& season, const Text& movie) {
+        std::size_t at = 0;
+        for (const Text* t : {&course, &season, &movie}) {
+            const std::size_t n = t->size();
+            if (n > 253 || at + 1 + n > sizeof e.bytes) return false;
+            e.bytes[at++] = static_cast<char>(t->HasValue() ? n + 1 : 0);
+            std::memcpy(e.bytes + at, t->Str().data(), n);
+            at += n;
+        }
+        e.inlined = static_cast<std::uint8_t>(at);
+        return true;
+    }
+    bool Matches(const Entry& e, const Text& course, const Text& season, const Text& movie) const {
+        if (e.inlined == kInArena) return keys_.Equal(e.key, course, season, movie);
+        const char* p = e.bytes;
+        for (const Text* t : {&course, &season, &movie}) {
+            const auto mark = static_cast<std::uint8_t>(*p++);
+            if (!t->HasValue()) {
+                if (mark != 0) return false;
+                continue;
+            }
+            const std::size_t n = t->size();
+            if (mark != n + 1 || std::memcmp(p, t->Str().data(), n) != 0) return false;
+            p += n;
+        }
+        return true;
+    }
+
     std::uint32_t* slots_ = nullptr;
     std::size_t mask_ = 0;
     std::vector<Entry>& entries_;
@@ -213,6 +270,7 @@ struct Scratch {
     PageArray<std::uint32_t> slots;
     std::vector<RecordIndex::Entry> entries;
     KeyArena keys;
+    std::vector<std::size_t> hashes;
     std::vector<VideoRef> videos;
 };
 Scratch& ScratchMemory() {
@@ -236,7 +294,7 @@ std::string ProgressText(float share) {
 void ComputeCourseProgress(List<Getdata_db::AllCourses>& allcourse, const Getdata_db::AllCourseslUser& user,
                            List<Getdata_db::HomeCourses>& homeRows) {
     Scratch& scratch = ScratchMemory();
-    const RecordIndex records(user.movieseasonclassuserList, scratch.slots, scratch.entries, scratch.keys);
+    const RecordIndex records(user.movieseasonclassuserList, scratch.slots, scratch.entries, scratch.keys, scratch.hashes);
 
     // Counts start again, and every video is listed, in catalogue order.
     std::vector<VideoRef>& videos = scratch.videos;
@@ -278,6 +336,9 @@ void ComputeCourseProgress(List<Getdata_db::AllCourses>& allcourse, const Getdat
             if (const std::uint32_t slot = *records.Home(videos[i + kNear].hash)) Prefetch(&scratch.entries[slot - 1]);
             Prefetch(videos[i + kNear].video->movieseasonclassuser.get());
         }
+        if (i + kNearest < n)
+            if (const std::uint32_t slot = *records.Home(videos[i + kNearest].hash))
+                if (const char* key = records.ArenaKey(scratch.entries[slot - 1])) Prefetch(key);
         CoursesSeasonMovies& video = *videos[i].video;
         if (const RecordIndex::Entry* found = records.Find(videos[i].hash, video)) {
             if (video.movieseasonclassuser.get() != found->raw) video.movieseasonclassuser = *found->record;

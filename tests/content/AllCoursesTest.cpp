@@ -112,6 +112,36 @@ TEST(Progress, AttachesTheUsersOwnRecordAndANewBlankOneOtherwise) {
     EXPECT_EQ(videos[1]->movieseasonclassuser->videowatched, " ");
 }
 
+TEST(Progress, LongAbsentAndEmptyIdsMatchExactly) {
+    const std::string longCourse(60, 'c'), longSeason = "temporada-" + std::string(40, 's');
+    List<db::AllCourses> catalogue = {Course(longCourse, {Season(longCourse, longSeason, 2)}), Course("k", {Season("k", "", 1)})};
+    // An absent season id is not an empty one.
+    auto absent = Video("k", "", "m2");
+    absent->seasonid.Reset();
+    catalogue[1]->courseseasons[0]->courseseasonmovies.push_back(absent);
+    List<HomeCourses> rows;
+    auto noSeason = Record("k", "", "m2", "completed");
+    noSeason->seasonid.Reset();
+    ComputeCourseProgress(catalogue,
+                          Progress({Record(longCourse, longSeason, "m1", "completed"),
+                                    Record(longCourse, longSeason.substr(0, longSeason.size() - 1), "m2", "completed"),
+                                    Record("k", "", "m1", "completed"), noSeason}),
+                          rows);
+    const auto& longVideos = catalogue[0]->courseseasons[0]->courseseasonmovies;
+    EXPECT_EQ(longVideos[0]->movieseasonclassuser->videostatus, "completed");
+    EXPECT_EQ(longVideos[1]->movieseasonclassuser->videostatus, " ") << "one letter shorter is another season";
+    EXPECT_EQ(catalogue[0]->watchedVideos, 1);
+    const auto& shortVideos = catalogue[1]->courseseasons[0]->courseseasonmovies;
+    EXPECT_EQ(shortVideos[0]->movieseasonclassuser->videostatus, "completed") << "empty season ids match";
+    EXPECT_EQ(shortVideos[1]->movieseasonclassuser, noSeason) << "absent season ids match";
+    EXPECT_EQ(catalogue[1]->watchedVideos, 2);
+
+    // An absent id never matches an empty one, either way round.
+    auto emptyNotAbsent = Record("k", "", "m2", "completed");
+    ComputeCourseProgress(catalogue, Progress({emptyNotAbsent}), rows);
+    EXPECT_EQ(shortVideos[1]->movieseasonclassuser->videostatus, " ");
+}
+
 TEST(Progress, TextIsTheSlidersValueInWholePercents) {
     EXPECT_EQ(ProgressText(0.5f), "50%");
     EXPECT_EQ(ProgressText(0.0f), "0%");

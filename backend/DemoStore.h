@@ -158,6 +158,9 @@ public:
 
     // Test and demo hook: overrides one remote-configuration value.
     void SetRemoteConfig(const QString& name, const QString& value, const QString& schoolid);
+    // Test and demo hook: a teacher's on-duty state for a subject ("Available", "Unavailable");
+    // an empty status takes the subject off the teacher's list.
+    void SetTeacherStatus(const QString& userid, const QString& subjectid, const QString& status);
 
 private:
     struct Room {

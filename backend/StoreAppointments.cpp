@@ -159,9 +159,9 @@ QString Page(const QString& title, const QString& body) {
                "body{font-family:'DejaVu Sans',sans-serif;margin:0;background:#f4f5fb;color:#1d2033}"
                "header{background:#2a2f4a;color:#fff;padding:18px 20px}h1{font-size:20px;margin:0}"
                "main{padding:16px 20px}label{display:block;font-weight:bold;margin:14px 0 6px}"
-               "input,select,textarea{width:100%%;box-sizing:border-box;font-size:15px;padding:10px;"
+               "input,select,textarea{width:100%;box-sizing:border-box;font-size:15px;padding:10px;"
                "border:1px solid #c9cde0;border-radius:8px;background:#fff}textarea{height:90px}"
-               "button{margin-top:20px;width:100%%;padding:14px;font-size:16px;font-weight:bold;border:0;"
+               "button{margin-top:20px;width:100%;padding:14px;font-size:16px;font-weight:bold;border:0;"
                "border-radius:10px;background:#ffd35c;color:#1d2033}.erro{color:#b3261e;font-weight:bold}"
                ".ok{font-size:18px}</style></head><body><header><h1>%1</h1></header><main>%2</main></body></html>")
         .arg(title.toHtmlEscaped(), body);
@@ -177,11 +177,11 @@ QStringList DemoStore::FreeTimes(const QJsonObject& subject) const {
             AppointmentStatus(a) == QLatin1String("Scheduled"))
             taken << Str(a, "date").left(16);
     }
+    // The days after the demo's today, like the rest of its calendar.
     QStringList free;
-    const QDateTime from = now();
     for (int day = 1; day <= 5; ++day) {
         for (const char* time : {"09:00", "10:30", "14:00", "16:00"}) {
-            const QDateTime at = util::At(from.date(), day, QLatin1String(time));
+            const QDateTime at = util::At(today_, day, QLatin1String(time));
             const QString text = at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
             if (!taken.contains(text)) free << text;
         }

@@ -356,4 +356,14 @@ Reply DemoStore::OnSocketMessage(const QString& type, const QJsonObject& msg) {
     return reply;
 }
 
+void DemoStore::SetTeacherStatus(const QString& userid, const QString& subjectid, const QString& status) {
+    QJsonArray kept;
+    for (const QJsonValue& v : teacherStatus_) {
+        const QJsonObject t = v.toObject();
+        if (Str(t, "userid") != userid || Str(t, "subjectid") != subjectid) kept.append(t);
+    }
+    if (!status.isEmpty()) kept.append(QJsonObject{{"userid", userid}, {"subjectid", subjectid}, {"status", status}});
+    teacherStatus_ = kept;
+}
+
 }  // namespace backend

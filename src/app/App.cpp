@@ -44,6 +44,7 @@ int RunApp(QApplication& qapp, const BrowserFactory& browser) {
     args.addOption({"ws", "Address of the WebSocket back end.", "url"});
     args.addOption({"booking", "Address of the booking page (default: the local back end's stand-in).", "url"});
     args.addOption({"snapshot", "Save a picture of the window to this file every 3 s.", "file"});
+    args.addOption({"devtools", "Open the developer scene instead of the login scene."});
     args.process(qapp);
 
     const std::string logPath = InstallAppLog();
@@ -74,7 +75,8 @@ int RunApp(QApplication& qapp, const BrowserFactory& browser) {
     });
 
     RegisterAppScenes(engine);
-    engine.LoadScene(0);
+    if (args.isSet("devtools")) engine.LoadScene("Developer");
+    else engine.LoadScene(0);
     window.show();
     engine.Start();
 

@@ -47,4 +47,5 @@ void RegisterAppScenes(Engine& engine) {
     engine.RegisterScene("Login", BuildLoginScene);
     engine.RegisterScene("Main", BuildMainScene);
     engine.RegisterScene("Booking", BuildBookingScene);
+    engine.RegisterScene("Developer", BuildDeveloperScene);
 }

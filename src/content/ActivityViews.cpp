@@ -57,30 +57,23 @@ QImage LinkArrow(int size = 32) {
 
 Object* ActivityCard(Object& parent, const QImage& arrow) {
     Object* card = parent.CreateChild("Card_Activity");
-    auto* button = card->SetWidget(new ui::Button);
-    button->SetColor(palette::CardBackground);
-    button->SetCornerRadius(16);
-    button->setCursor(Qt::PointingHandCursor);
-    auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(16, 12, 10, 12);
-    row->setSpacing(8);
-    Object* texts = card->CreateChild("Texts");
-    auto* column = texts->SetWidget(new ui::VerticalLayout);
-    column->SetSpacing(3);
-    PassClicks(column);
-    row->setStretchFactor(column, 1);
-    auto* title = AddText(texts, "Title", "", ui::text_size::Button, palette::Text, true);
+    auto* button = MakeCard(card, {16, 10, 12, 12}, 3);
+    Object* top = card->CreateChild("Top");
+    auto* row = top->SetWidget(new ui::HorizontalLayout);
+    row->SetSpacing(8);
+    PassClicks(row);
+    auto* title = AddText(top, "Title", "", ui::text_size::Button, palette::Text, true);
     title->SetWordWrap(true);
-    auto* description = AddText(texts, "description", "", ui::text_size::Small, palette::TextMuted);
-    description->SetWordWrap(true);
-    PassClicks(title);
-    PassClicks(description);
-    Object* arrowObject = card->CreateChild("Arrow");
+    Stretch(top, title, 1);
+    Object* arrowObject = top->CreateChild("Arrow");
     auto* mark = arrowObject->SetWidget(new ui::Image);
     mark->SetPicture(arrow);
     mark->SetColor(palette::Accent);
     mark->setFixedSize(22, 22);
-    PassClicks(mark);
+    auto* description = AddText(card, "description", "", ui::text_size::Small, palette::TextMuted);
+    description->SetWordWrap(true);
+    for (QWidget* w : {static_cast<QWidget*>(title), static_cast<QWidget*>(mark), static_cast<QWidget*>(description)})
+        PassClicks(w);
     auto* c = card->AddComponent<Card_Activity>();
     c->Title = title;
     c->description = description;

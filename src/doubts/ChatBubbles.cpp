@@ -7,12 +7,20 @@
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Color.h"
 #include "ui/ResizeContent.h"
+
+namespace {
+constexpr int kBubbleTextWidth = 250;
+}  // namespace
 
 void Chat_Card_Message::SetMark(Mark mark) {
     mark_ = mark;
     Chat_WebSocket* chat = chat_WebSocket.get();
     if (!img_Status || !chat) return;
+    // Read marks stand out; the others stay quiet.
+    img_Status->SetColor(mark == Mark::Read ? ui::palette::Accent : mark == Mark::Error ? ui::palette::Danger
+                                                                                        : ui::palette::TextMuted);
     switch (mark) {
         case Mark::Send: img_Status->SetPicture(chat->msgSend); break;
         case Mark::Received: img_Status->SetPicture(chat->msgReceived); break;
@@ -47,9 +55,13 @@ Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, 
     if (!bubble) return nullptr;
     bubble->leftSide = left;
     // The other party's text is shown as it was typed; only the app's own tags are markup.
-    if (bubble->txt_message) {
-        bubble->txt_message->SetRich(true);
-        bubble->txt_message->SetText(ui::EscapeRich(text));
+    if (ui::Label* label = bubble->txt_message) {
+        label->SetRich(true);
+        label->SetText(ui::EscapeRich(text));
+        // A wrapped text takes the height its lines need at the bubble's width.
+        const int width = std::min(label->PreferredWidth(), kBubbleTextWidth);
+        label->setFixedWidth(std::max(width, 1));
+        label->setMinimumHeight(label->PreferredHeight(width));
     }
     if (bubble->txt_hour) {
         bubble->txt_hour->SetRich(true);

@@ -62,7 +62,6 @@ Object* MessageCard(Object& parent, const QImage& unread, const QImage& read) {
     auto* day = AddText(top, "date", "", ui::text_size::Small, palette::TextMuted);
     auto* body = AddText(card, "body", "", ui::text_size::Body, palette::TextMuted);
     body->SetWordWrap(true);
-    body->setMaximumHeight(44);
     for (QWidget* w : {static_cast<QWidget*>(mark), static_cast<QWidget*>(title), static_cast<QWidget*>(day),
                        static_cast<QWidget*>(body)})
         PassClicks(w);
@@ -168,6 +167,7 @@ RemoteConfig* BuildRemoteConfig(Engine& e) {
                          ui::text_size::Body, palette::TextMuted);
     text->SetAlignment(Qt::AlignCenter);
     text->SetWordWrap(true);
+    text->setMinimumHeight(text->PreferredHeight(320 - 48));
     config->bntOpenStore = AddTextButton(cardObject, "bntOpenStore", "Abrir a loja", palette::Accent, palette::TextOnAccent);
     panel->SetActive(false);
     config->ScreenRemoteConfig = panel;

@@ -2,6 +2,7 @@
 
 #include "content/AllCourses.h"
 #include "content/GetSubjectUser.h"
+#include "content/Get_HomeCourses.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Device.h"
@@ -36,7 +37,6 @@ void RecordMovieVersion(Prefs& prefs, bool saved, RemoteConfig* config) {
 
 void HomeCourses_Cache::Start() {
     Lazy(_result);
-    Lazy(remoteConfig);
     Lazy(allCourses_Cache);
 }
 
@@ -71,10 +71,7 @@ Routine HomeCourses_Cache::Download(std::string userid) {
 
 // ---- Course catalogue and the user's course progress ---------------------------------------
 
-void AllCourses_Cache::Start() {
-    Lazy(_result);
-    Lazy(remoteConfig);
-}
+void AllCourses_Cache::Start() { Lazy(_result); }
 
 void AllCourses_Cache::GetCache() { StartRoutine(Download()); }
 
@@ -132,10 +129,14 @@ Routine AllCourses_Cache::DownloadUserProgress() {
             if (json::Read(reply.text, progress, &error)) {
                 allcourseUser = progress;
                 SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
-                // The course page takes this catalogue and this progress and recomputes.
+                // The course page takes this catalogue and this progress and recomputes, with
+                // the home rows downloaded beside them when there are new ones.
                 if (::AllCourses* page = Lazy(AllCourses, true)) {
                     page->allcourse = allcourse;
                     page->allcourseUser = allcourseUser;
+                    const HomeCourses_Cache* rows = GetComponent<HomeCourses_Cache>();
+                    if (Get_HomeCourses* home = page->get_HomeCourses.get(); home && rows && rows->homeCourses.HasValue())
+                        home->homeCourses = rows->homeCourses;
                     page->Get_Percentage(true, nullptr);
                 }
                 co_return;
@@ -148,10 +149,7 @@ Routine AllCourses_Cache::DownloadUserProgress() {
 
 // ---- School tree ---------------------------------------------------------------------------
 
-void AllSchool_Cache::Start() {
-    Lazy(_result);
-    Lazy(remoteConfig);
-}
+void AllSchool_Cache::Start() { Lazy(_result); }
 
 void AllSchool_Cache::GetCache(std::string schoolid) {
     SchoolID = schoolid;

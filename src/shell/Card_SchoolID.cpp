@@ -1,5 +1,6 @@
 #include "shell/Card_SchoolID.h"
 
+#include "appointments/Calendly_Teacher.h"
 #include "platform/services/Prefs.h"
 #include "shell/GetUserData.h"
 #include "shell/GoBack.h"
@@ -45,8 +46,13 @@ void Card_SchoolID::ApplySchoolID() {
         if (Teacher_ChangeSchool* chooser = teacher_ChangeSchool.get()) chooser->SetTitle(SchoolName);
         TakeSchoolTree(*this, SchoolID);
         TakeClassProgress(*this, SchoolID);
-        // The live-classes page reloads here (and, for a teacher, the appointments page with
-        // its subjects) once those exist.
+        // A teacher's appointments page takes the new school's subjects; the live-classes page
+        // reloads here too once it exists.
+        if (prefs.GetString("ProfileType").find("Teacher") != std::string::npos)
+            if (Calendly_Teacher* appointments = Find<Calendly_Teacher>(true)) {
+                appointments->Reload_Dropdown_Subjects();
+                appointments->LoadOnStart();
+            }
         ReloadForNewSchool(*this);
         if (Toast* notice = toast.get()) notice->ShowToast(kNotice, ToastOptions::Timed(1, false));
         RefreshHeaders(allHeaders);

@@ -58,12 +58,14 @@ void RemoteConfig::Load_Start() {
     Movie_RemoteConfig_Value_CACHE = prefs.GetString("Movie_RemoteConfig_Value_CACHE", "0.0.0");
     Class_RemoteConfig_Value_CACHE = prefs.GetString("Class_RemoteConfig_Value_CACHE_" + SchoolID, "0.0.0");
     BuildVersion = services().device ? services().device->AppVersion() : std::string();
-    StartRoutine(Get_RemoteConfig());
+    // A download for the school that was left would store its versions under the new one.
+    if (download_ != 0) StopRoutine(download_);
+    download_ = StartRoutine(Get_RemoteConfig(SchoolID));
     urlStore = storePage;
 }
 
-Routine RemoteConfig::Get_RemoteConfig() {
-    const std::string url = RestUrl(services(), "/prod/remoteconfig", {{"schoolid", SchoolID}});
+Routine RemoteConfig::Get_RemoteConfig(std::string schoolid) {
+    const std::string url = RestUrl(services(), "/prod/remoteconfig", {{"schoolid", schoolid}});
     HttpReply reply;
     co_await GetUntilAnswered(*services().http, url, reply);
     List<Getdata_db::Remote_Config> entries;
@@ -74,12 +76,12 @@ Routine RemoteConfig::Get_RemoteConfig() {
     }
     remote_Config = entries;
     for (const auto& entry : remote_Config)
-        if (entry) StoreEntry(*entry);
+        if (entry) StoreEntry(*entry, schoolid);
     services().prefs->Save();
     Compare_RemoteConfig();
 }
 
-void RemoteConfig::StoreEntry(const Getdata_db::Remote_Config& entry) {
+void RemoteConfig::StoreEntry(const Getdata_db::Remote_Config& entry, const std::string& schoolid) {
     Prefs& prefs = *services().prefs;
     const std::string& name = entry.name.Str();
     const std::string& value = entry.value.Str();
@@ -88,7 +90,7 @@ void RemoteConfig::StoreEntry(const Getdata_db::Remote_Config& entry) {
     else if (name == "min_version_ios") prefs.SetString("MinVersionIOS_Value_API", value);
     else if (name == "min_version_android") prefs.SetString("MinVersionAndroid_Value_API", value);
     else if (name.find("_class_current_version") != std::string::npos)
-        prefs.SetString("Class_RemoteConfig_Value_API_" + SchoolID, value);
+        prefs.SetString("Class_RemoteConfig_Value_API_" + schoolid, value);
 }
 
 void RemoteConfig::Compare_RemoteConfig() {

@@ -46,6 +46,8 @@ public:
     static int CompareVersions(std::string_view a, std::string_view b);
 
 private:
-    Routine Get_RemoteConfig();
-    void StoreEntry(const Getdata_db::Remote_Config& entry);
+    Routine Get_RemoteConfig(std::string schoolid);
+    void StoreEntry(const Getdata_db::Remote_Config& entry, const std::string& schoolid);
+
+    RoutineId download_ = 0;
 };

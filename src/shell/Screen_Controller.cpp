@@ -99,3 +99,10 @@ const std::vector<Page*>& Screen_Controller::CurrentPages() const {
     if (Profile_Index < 0 || Profile_Index >= static_cast<int>(Profiles.size())) return kNone;
     return Profiles[static_cast<size_t>(Profile_Index)].AvaliablePages;
 }
+
+std::vector<Object*> Screen_Controller::CurrentPageObjects() const {
+    std::vector<Object*> out;
+    for (Page* page : CurrentPages())
+        if (page && page->Alive()) out.push_back(page->gameObject());
+    return out;
+}

@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Image.h"
 #include "shell/Page.h"
+#include "ui/PageList.h"
 
 // The main scene's pages by role (scene data).
 struct Actives_Pages {
@@ -48,7 +49,7 @@ struct Screens_Profile {
 };
 
 // The page switcher: the one way to change page.
-class Screen_Controller : public Component {
+class Screen_Controller : public PageList {
 public:
     Actives_Pages actives_Pages;
     std::vector<Screens_Profile> Profiles;  // Student, Parent, Teacher, Teacher_Calendly, Teacher_FastDoubts, Teacher_Calendly_FastDoubts
@@ -65,4 +66,5 @@ public:
 
     // The current kind's page list (empty when the index is out of range).
     const std::vector<Page*>& CurrentPages() const;
+    std::vector<Object*> CurrentPageObjects() const override;
 };

@@ -9,15 +9,18 @@ void RollCallClassesAdapter::Start() {
 }
 
 void RollCallClassesAdapter::RebuildFrom(const ClassCalendarList* RollCallListSource::Lists::*list, int listCount) {
-    Data.clear();
     RollCallListSource* source = FindListSource<RollCallListSource>(*this, getStudents_Atendence);
     const ClassCalendarList* entries = source ? source->RollCallLists().*list : nullptr;
     const int count = CheckedCount(listCount, entries ? entries->size() : 0);
-    Data.reserve(size_t(count));
+    // Every model is made anew (collapsed), over the old ones' storage.
+    Data.resize(size_t(count));
     const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid blank;
     for (int i = 0; i < count; ++i) {
         const auto& entry = (*entries)[size_t(i)];
-        Data.push_back(AttendenceCards::From(entry ? *entry : blank, i, i == count - 1));
+        auto& model = Data[size_t(i)];
+        model.Assign(entry ? *entry : blank, i, i == count - 1);
+        model.expanded = false;
+        model.nonExpandedSize = AttendenceCards::ExpandableAttendenceCards().nonExpandedSize;
     }
     ResetToData();
 }

@@ -37,9 +37,3 @@ public:
 protected:
     const Template& RowTemplate(int itemIndex) override;
 };
-
-// Holds a scroll view reference and nothing else.
-class ClassicSRIA_ApplyScrollRect final : public Component {
-public:
-    QPointer<ui::ScrollView> myScrollRect;
-};

@@ -2,7 +2,8 @@
 // What every recycled list adapter of the app shares: its models (`Data`, one per position), the
 // map from a row's root to its holder, holders made from the row template with this adapter as
 // the size-changes handler of their expand-on-click rows, and the expanded state and height kept
-// in the models.
+// in the models. A driver that empties Data leaves the list without rows until it resets the list
+// to the new models.
 #include <cmath>
 #include <map>
 #include <memory>
@@ -26,7 +27,7 @@ public:
 
     // The number of rows: what a driver reads to tell an empty list (the content's children are
     // the pooled rows, shown or not).
-    int RowCount() const { return this->GetItemsCount(); }
+    int RowCount() const { return this->RowsShown(); }
 
     bool HandleSizeChangeRequest(Object* rt, float newSize) override {
         THolder* h = HolderOf(rt);

@@ -41,3 +41,9 @@ void ShowClassThumbnail(Lives_Cards& card, const std::string& thumb, const QImag
         Log("Lives card thumbnail: load failed");
     }
 }
+
+// The holders over the plain models: no list uses them, but they stay complete.
+template class BaseClientViewsHolder_Attendence<AttendenceCards>;
+template class BaseClientViewsHolder_AttendenceToggle<AttendenceToggle>;
+template class BaseClientViewsHolder_Lives<LivesCard>;
+template class BaseClientViewsHolder_Fastdoubts<FastDoubtsCards>;

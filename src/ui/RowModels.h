@@ -32,6 +32,9 @@ struct AttendenceCards {
     // The model of a calendar entry at `index` of its list.
     template <class Model = ExpandableAttendenceCards>
     static Model From(const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid& entry, int index, bool isLast);
+    // Makes this the model of that entry, in place (its texts keep their storage: a rebuild of a long list
+    // allocates little).
+    void Assign(const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid& entry, int index, bool isLast);
 };
 
 struct AttendenceCards::ExpandableAttendenceCards : AttendenceCards {
@@ -120,23 +123,27 @@ struct FastDoubtsCards::ExpandableFastDoubtsCards : FastDoubtsCards {
     float nonExpandedSize = 100;
 };
 
+inline void AttendenceCards::Assign(const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid& e, int at, bool last) {
+    index = at;
+    schoolid_levelid_subjectid_date = e.schoolid_levelid_subjectid_date.Str();
+    schoolid = e.schoolid.Str();
+    levelid = e.levelid.Str();
+    date = e.date.Str();
+    teacherid = e.teacherid.Str();
+    enddate = e.enddate.Str();
+    attendancetoken = e.attendancetoken.Str();
+    startdate = e.startdate.Str();
+    roomid = e.roomid.Str();
+    isattendanceopen = e.isattendanceopen.Str();
+    subjectid = e.subjectid.Str();
+    filter = e.filter.Str();
+    teacherinfo = e.teacherinfo;
+    isLast = last;
+}
+
 template <class Model>
 Model AttendenceCards::From(const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid& e, int index, bool isLast) {
     Model m;
-    m.index = index;
-    m.schoolid_levelid_subjectid_date = e.schoolid_levelid_subjectid_date.Str();
-    m.schoolid = e.schoolid.Str();
-    m.levelid = e.levelid.Str();
-    m.date = e.date.Str();
-    m.teacherid = e.teacherid.Str();
-    m.enddate = e.enddate.Str();
-    m.attendancetoken = e.attendancetoken.Str();
-    m.startdate = e.startdate.Str();
-    m.roomid = e.roomid.Str();
-    m.isattendanceopen = e.isattendanceopen.Str();
-    m.subjectid = e.subjectid.Str();
-    m.filter = e.filter.Str();
-    m.teacherinfo = e.teacherinfo;
-    m.isLast = isLast;
+    m.Assign(e, index, isLast);
     return m;
 }

@@ -1,8 +1,7 @@
 #include "ui/Toast.h"
 
-#include "shell/Page.h"
-#include "shell/Screen_Controller.h"
 #include "ui/ColorBG.h"
+#include "ui/PageList.h"
 
 namespace {
 void SetText(const QPointer<ui::Label>& label, const std::string& text) {
@@ -51,10 +50,9 @@ void Toast::HideToast() {
     SetText(txtMessage_Upper, "");
 
     // The banner's colour set may have painted over page colours; give the shown pages theirs.
-    if (Screen_Controller* pages = Lazy(screen_Controller, true)) {
-        const std::vector<Page*> list = pages->CurrentPages();
-        for (Page* page : list) {
-            if (!page || !page->Alive() || !page->Shown()) continue;
+    if (PageList* pages = Lazy(screen_Controller, true)) {
+        for (Object* page : pages->CurrentPageObjects()) {
+            if (!page || !page->layerEnabled()) continue;
             if (auto* set = page->GetComponent<ColorBG>()) set->ChangeColors();
         }
     }

@@ -8,7 +8,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 
-class Screen_Controller;
+class PageList;
 
 // How a notice is shown. One call with options stands for the five forms callers know:
 //   timed               (message, time = 3, isUpper = false) -> ShowToast(m, ToastOptions::Timed(t, u))
@@ -45,7 +45,7 @@ class Toast : public Component {
 public:
     Ref<Object> ToastPanel;            // shown and hidden as a whole
     QPointer<ui::Label> txtMessage;
-    Ref<Screen_Controller> screen_Controller;
+    Ref<PageList> screen_Controller;  // the page switcher
     Ref<Object> UpperPanel;            // carries a ColorBG and its background image (its widget)
     QPointer<ui::Label> txtMessage_Upper;
     ui::Color defaultColor = ui::Color32(0, 174, 202, 255);

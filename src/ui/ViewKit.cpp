@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "platform/ui/LayoutElement.h"
@@ -55,14 +56,31 @@ ui::ScrollView* AddList(Object* parent, const char* name, int spacing, ui::Paddi
     return scroll;
 }
 
-ui::Button* MakeCard(Object* card, ui::Padding padding, int spacing) {
-    auto* button = card->SetWidget(new ui::Button);
+namespace {
+// A button as tall as what its layout holds needs at its width (wrapped texts included).
+class CardButton final : public ui::Button {
+public:
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : ui::Button::sizeHint(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : ui::Button::minimumSizeHint(); }
+    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        return layout() ? layout()->totalHeightForWidth(width) : ui::Button::heightForWidth(width);
+    }
+};
+}  // namespace
+
+ui::Button* MakeCard(Object* card, ui::Padding padding, int spacing, Qt::Orientation orientation) {
+    auto* button = card->SetWidget(new CardButton);
     button->SetColor(ui::palette::CardBackground);
     button->SetCornerRadius(16);
     button->setCursor(Qt::PointingHandCursor);
-    auto* column = new QVBoxLayout(button);
-    column->setContentsMargins(padding.left, padding.top, padding.right, padding.bottom);
-    column->setSpacing(spacing);
+    QSizePolicy policy = button->sizePolicy();
+    policy.setHeightForWidth(true);
+    button->setSizePolicy(policy);
+    QBoxLayout* inner = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(button))
+                                                     : static_cast<QBoxLayout*>(new QHBoxLayout(button));
+    inner->setContentsMargins(padding.left, padding.top, padding.right, padding.bottom);
+    inner->setSpacing(spacing);
     return button;
 }
 

@@ -31,8 +31,9 @@ Object* AddColumn(Object* parent, const char* name, ui::Padding padding, int spa
 // A vertical scrolled list without a scroll bar, taking the room left in `parent`.
 ui::ScrollView* AddList(Object* parent, const char* name, int spacing, ui::Padding padding = {});
 
-// A card: a tappable rounded area whose children's widgets go into a column inside it.
-ui::Button* MakeCard(Object* card, ui::Padding padding, int spacing);
+// A card: a tappable rounded area whose children's widgets go into a column (or a row) inside
+// it, as tall as they need.
+ui::Button* MakeCard(Object* card, ui::Padding padding, int spacing, Qt::Orientation orientation = Qt::Vertical);
 
 // Taps go through the widget to the card under it; a label keeps its own colour inside a button.
 void PassClicks(QWidget* widget);

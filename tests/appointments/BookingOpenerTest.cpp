@@ -117,4 +117,42 @@ INSTANTIATE_TEST_SUITE_P(Booking, RoundTrip,
                                            RoundTripCase{"Teacher_Calendly", "Page_Scheduled_Teachers"},
                                            RoundTripCase{"Teacher_Calendly_FastDoubts", "Page_Scheduled_Teachers"}));
 
+// The main scene's start reads the return mark once, whatever the kind.
+struct ReturnCase {
+    const char* kind;
+    int goToCalendly;
+    const char* page;  // shown once the scene has settled
+    bool tabMarked;
+};
+
+class ReturnMark : public ::testing::TestWithParam<ReturnCase> {};
+
+TEST_P(ReturnMark, OpensTheKindsAppointmentsPageOnlyWhenMarkedAndForgetsTheMark) {
+    const ReturnCase& c = GetParam();
+    World w;
+    w.Login(c.kind);
+    if (c.goToCalendly) w.app.prefs().SetInt("GoToCalendly", c.goToCalendly);
+    w.Open(2.0);
+    EXPECT_EQ(w.ShownPage(), c.page);
+    EXPECT_FALSE(w.app.prefs().HasKey("GoToCalendly"));
+    auto* tab = w.app.WidgetAs<ui::Image>("Button_CalendlyToSelect");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->GetColor() == ui::Color::FromBytes(254, 212, 74, 255), c.tabMarked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Booking, ReturnMark,
+    ::testing::Values(ReturnCase{"Student", 0, "Page_Home_Courses", false},
+                      ReturnCase{"Student", 1, "Page_Scheduled_Students", true},
+                      ReturnCase{"Parent", 0, "Page_Home_Courses", false},
+                      ReturnCase{"Parent", 1, "Page_Home_Courses", false},
+                      ReturnCase{"Teacher", 0, "Page_Home_Courses", false},
+                      ReturnCase{"Teacher", 1, "Page_Home_Courses", false},
+                      ReturnCase{"Teacher_Calendly", 0, "Page_Home_Courses", false},
+                      ReturnCase{"Teacher_Calendly", 1, "Page_Scheduled_Teachers", true},
+                      ReturnCase{"Teacher_FastDoubts", 0, "Page_Home_Courses", false},
+                      ReturnCase{"Teacher_FastDoubts", 1, "Page_Home_Courses", false},
+                      ReturnCase{"Teacher_Calendly_FastDoubts", 0, "Page_Home_Courses", false},
+                      ReturnCase{"Teacher_Calendly_FastDoubts", 1, "Page_Scheduled_Teachers", true}));
+
 }  // namespace

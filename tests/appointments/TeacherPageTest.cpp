@@ -5,6 +5,7 @@
 
 #include "AppointmentsKit.h"
 #include "platform/ui/Dropdown.h"
+#include "shell/Card_SchoolID.h"
 #include "support/CapturingLog.h"
 
 using namespace appttest;
@@ -187,6 +188,38 @@ TEST(TeacherPage, AnAnswerThatIsNotTheListKeepsTheCardsAndLogsNoRecord) {
     EXPECT_EQ(Keys(w.teacher().Content_Calendly).size(), 2u);
     EXPECT_TRUE(log.Contains("Calendly API: 2 appointments")) << log.Joined();
     EXPECT_FALSE(log.Contains("ana@escola.test")) << "no user record in the log";
+}
+
+TEST(TeacherPage, ASchoolSwitchBringsTheNewSchoolsSubjectsAndAppointments) {
+    TeacherWorld w;
+    w.TeacherSubjects({{"aurora", "Português"}, {"aurora", "Física"}, {"horizonte", "Matemática"}});
+    List<Getdata_db::School> schools = List<Getdata_db::School>::Empty();
+    for (const char* id : {"aurora", "horizonte"}) {
+        auto school = std::make_shared<Getdata_db::School>();
+        school->schoolid = id;
+        school->name = id;
+        schools.push_back(school);
+    }
+    SaveList(w.app.saveFile(), "Schools_List", schools);
+    w.app.prefs().SetInt("Current_SubjectID_Calendly", 1);
+    w.app.http().OnGet("/prod/calendly/subject").Handle([](const FakeHttp::Request& r) {
+        return FakeHttp::Ok(ListJson({Of(r.Query("subjectid"), "2024-03-08 10:00:00", "Scheduled")}));
+    });
+    w.Open(0.5);
+    EXPECT_THAT(w.AskedSubjects(), ElementsAre("Física"));
+
+    Card_SchoolID* horizonte = nullptr;
+    for (Card_SchoolID* card : w.app.engine().FindAll<Card_SchoolID>(true))
+        if (card->SchoolID == "horizonte") horizonte = card;
+    ASSERT_NE(horizonte, nullptr);
+    horizonte->ApplySchoolID();
+    w.app.Advance(0.5);
+    EXPECT_EQ(w.teacher().SubjectID_Calendly, std::vector<std::string>{"Matemática"});
+    EXPECT_FALSE(w.teacher().DropDown_ChangeSubjects->activeSelf());
+    EXPECT_EQ(w.app.prefs().GetInt("Current_SubjectID_Calendly", -1), 0) << "the stored index no longer fits";
+    EXPECT_THAT(w.AskedSubjects(), ElementsAre("Física", "Matemática"));
+    EXPECT_EQ(w.app.http().Last("/prod/calendly/subject")->Query("schoolid"), "horizonte");
+    EXPECT_THAT(Keys(w.teacher().Content_Calendly), ElementsAre("aurora_Matemática_2024-03-08 10:00:00"));
 }
 
 TEST(TeacherPage, OnlyTheTeacherSideAsks) {

@@ -94,6 +94,21 @@ TEST_F(HooksTest, AdminPathsDriveTheSameHooks) {
     EXPECT_EQ(served.last().toObject()["path"].toString(), "/prod/remoteconfig");
 }
 
+TEST_F(HooksTest, ATeachersOnDutyListChangesInTheDashboard) {
+    const auto subjects = [&] {
+        QStringList out;
+        for (const QJsonValue& v : GetJson("/prod/user/dashboard", {{"userid", "u-carlos"}})["fastdoubtteacherstatus"].toArray())
+            out << v.toObject()["subjectid"].toString() + "=" + v.toObject()["status"].toString();
+        return out;
+    };
+    ASSERT_TRUE(subjects().isEmpty());
+    EXPECT_EQ(Post("/admin/teacherstatus", {{"userid", "u-carlos"}, {"subjectid", "Matemática"}, {"status", "Available"}}).text, "OK");
+    EXPECT_EQ(subjects(), QStringList{"Matemática=Available"});
+    server->store().SetTeacherStatus("u-carlos", "Matemática", "");
+    EXPECT_TRUE(subjects().isEmpty());
+    EXPECT_EQ(Post("/admin/teacherstatus", {{"userid", "u-carlos"}}).status, 400);
+}
+
 TEST_F(HooksTest, ResetBringsBackTheDemoData) {
     ASSERT_EQ(Post("/prod/course/season/movie/user", {{"courseid", "xadrez"}, {"seasonid", "t1"}, {"movieid", "v1"},
                                                       {"userid", "u-ana"}, {"videostatus", "completed"},

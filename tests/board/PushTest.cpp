@@ -94,6 +94,22 @@ TEST(Push, ATokenReplacedDuringItsRegistrationIsNeverMarkedRegistered) {
     EXPECT_EQ(w.app.prefs().GetString("DEVICE_ID"), "token-dois-222");
 }
 
+TEST(Push, TheTokenTheClientDeliversWhenAskedAtStartIsRegistered) {
+    MainWorld w;
+    SeedLogin(w.app, "Parent");
+    w.app.prefs().SetString("DEVICE_ID", "token-antigo-1");
+    w.app.prefs().SetInt("DEVICE_ID_REGISTERED", 1);
+    w.app.push().tokenOnRequest = "token-renovado-7";
+    w.app.http().OnPost("/prod/user/device").Reply(FakeHttp::Ok("OK"));
+    w.Open(1.0);
+    EXPECT_EQ(w.app.push().requestCount(), 1);
+    const auto posts = w.app.http().Requests("/prod/user/device");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_THAT(posts[0].body, ::testing::HasSubstr("token-renovado-7"));
+    EXPECT_EQ(w.app.prefs().GetString("DEVICE_ID"), "token-renovado-7");
+    EXPECT_EQ(w.app.prefs().GetInt("DEVICE_ID_REGISTERED", -1), 1);
+}
+
 TEST(Push, EachPushRaisesTheBadgeCounterFromZero) {
     CapturingLog log;
     MainWorld w;

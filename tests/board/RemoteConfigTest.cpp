@@ -182,19 +182,26 @@ TEST(RemoteConfig, AnUnreadableAnswerStartsNoDownload) {
 }
 
 TEST(RemoteConfig, ADocumentThatCouldNotBeSavedRecordsNoVersionAndIsAskedForAgain) {
-    ConfigWorld w(Config("1.0.0", "1.0.0", "1.0.0"), "0.0.1", "1.0.0", [](ConfigWorld& c) {
+    ConfigWorld w(Config("1.0.0", "1.0.0", "1.0.0"), "0.0.1", "0.0.1", [](ConfigWorld& c) {
         // A full disk from the first frame on.
         c.app.saveFile().failWrites = true;
     });
     EXPECT_EQ(w.Homes(), 1);
-    EXPECT_EQ(w.app.prefs().GetString("Movie_RemoteConfig_Value_CACHE"), "0.0.1");
+    EXPECT_EQ(w.Trees(), 1);
+    FakePrefs& p = w.app.prefs();
+    EXPECT_EQ(p.GetString("Movie_RemoteConfig_Value_CACHE"), "0.0.1");
+    EXPECT_EQ(p.GetString("Class_RemoteConfig_Value_CACHE_aurora"), "0.0.1");
     EXPECT_TRUE(w.config().Movie_Remote_ToChange);
-    EXPECT_NE(w.app.prefs().GetString("Change_Data_Movie"), "NO");
+    EXPECT_TRUE(w.config().Class_Remote_ToChange);
+    EXPECT_EQ(p.GetString("Change_Data_Movie"), "YES");
+    EXPECT_EQ(p.GetString("Change_Data_Class"), "YES");
 
     w.app.saveFile().failWrites = false;
     w.Open(1.0);  // the next main-scene start
     EXPECT_EQ(w.Homes(), 2);
-    EXPECT_EQ(w.app.prefs().GetString("Movie_RemoteConfig_Value_CACHE"), "1.0.0");
+    EXPECT_EQ(w.Trees(), 2);
+    EXPECT_EQ(p.GetString("Movie_RemoteConfig_Value_CACHE"), "1.0.0");
+    EXPECT_EQ(p.GetString("Class_RemoteConfig_Value_CACHE_aurora"), "1.0.0");
 }
 
 TEST(RemoteConfig, OnlyTheCurrentSchoolsTreeSetsTheComparedClassVersion) {
@@ -207,6 +214,22 @@ TEST(RemoteConfig, OnlyTheCurrentSchoolsTreeSetsTheComparedClassVersion) {
     EXPECT_EQ(w.app.prefs().GetString("Class_RemoteConfig_Value_CACHE_horizonte"), "7.0.0");
     EXPECT_EQ(config.Class_RemoteConfig_Value_CACHE, "2.0.0") << "another school's tree";
     EXPECT_TRUE(config.Class_Remote_ToChange);
+}
+
+TEST(RemoteConfig, AStartStepForANewSchoolDropsTheDownloadOfTheSchoolLeft) {
+    ConfigWorld w("[]", "1.0.0", "1.0.0", [](ConfigWorld& c) {
+        c.app.http().OnGet("/prod/remoteconfig").Handle([](const FakeHttp::Request& r) {
+            const std::string school = r.Query("schoolid");
+            const std::string answer = R"([{"name":")" + school + R"(_class_current_version","value":")" +
+                                       (school == "aurora" ? "9.9.9" : "1.0.0") + R"(","schoolid":")" + school + R"("}])";
+            return FakeHttp::Ok(answer).After(school == "aurora" ? 2 : 0);
+        });
+    });
+    w.app.prefs().SetString("SchoolID_User", "horizonte");
+    w.config().Load_Start();
+    w.app.Advance(3);
+    EXPECT_EQ(w.app.prefs().GetString("Class_RemoteConfig_Value_API_horizonte"), "1.0.0");
+    EXPECT_FALSE(w.app.prefs().HasKey("Class_RemoteConfig_Value_API_aurora"));
 }
 
 }  // namespace

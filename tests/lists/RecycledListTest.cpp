@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "ListWorld.h"
+#include "support/CapturingLog.h"
 #include "platform/ui/Panel.h"
 #include "ui/ClassicSRIA_Attendence.h"
 #include "ui/ClassicSRIA_Lives.h"
@@ -73,10 +74,13 @@ TEST_F(ClassList, RowsPastTheCountAreHiddenAndRowsWithoutAModelNeverBound) {
     Rebuild(2);
     EXPECT_EQ(world.ShownRows().size(), 2u);
 
-    // A driver empties the models without a reset: no row keeps showing a removed class.
+    // A driver empties the models without a reset: no row keeps showing a removed class, and
+    // nothing is left to scroll.
+    Rebuild(10);
     list->Data.clear();
     world.Frame();
     EXPECT_TRUE(world.ShownRows().empty());
+    EXPECT_EQ(list->RowCount(), 0);
     EXPECT_EQ(world.scroll->verticalScrollBar()->maximum(), 0);
 
     Rebuild(3);
@@ -122,6 +126,21 @@ TEST_F(ClassList, ARebuildMidAnimationLetsNoLateReportReachTheNewModels) {
     EXPECT_FALSE(list->Data[0].expanded);
     EXPECT_EQ(HeightOf(0), 60);
     EXPECT_EQ(At(1)->rootWidget()->y(), 60);
+}
+
+TEST_F(ClassList, AResetKeepsTheScrollOffsetOrTheDistanceToTheEnd) {
+    Show(20);
+    world.ScrollTo(300);
+    const auto grow = [&](int rows, bool holdEnd) {
+        while (int(list->Data.size()) < rows) list->Data.push_back(AttendenceCards::From(*CalendarEntry("new"), 0, false));
+        list->ResetItems(rows, holdEnd);
+        world.Frame();
+    };
+    grow(22, false);
+    EXPECT_EQ(world.scroll->verticalScrollBar()->value(), 300);
+    EXPECT_EQ(KeyShownBy(world.ShownRows().front()), "k5");
+    grow(25, true);  // the distance from the view to the end stays: the view moves down by three rows
+    EXPECT_EQ(world.scroll->verticalScrollBar()->value(), 300 + 3 * 60);
 }
 
 TEST_F(ClassList, AReportForARowTheListDoesNotHoldIsRefused) {
@@ -172,6 +191,42 @@ TEST(RecycledList, InsertedRowsTakeTheirPlaceAndTheRowsAfterAreNumberedAgain) {
     EXPECT_EQ(shown[0]->GetComponent<Lives_Cards>()->Title->Text(), "1. A");
     EXPECT_EQ(shown[1]->GetComponent<Lives_Cards>()->Title->Text(), "2. B");
     EXPECT_EQ(shown[2]->GetComponent<Lives_Cards>()->Title->Text(), "3. C");
+}
+
+// Counts how often its row was switched off.
+struct DisableProbe : Component {
+    int disables = 0;
+    void OnDisable() override { ++disables; }
+};
+
+TEST(RecycledList, RowsReusedWithinAPassAreNeverSwitchedOff) {
+    ListWorld world;
+    auto* list = world.Build<ClassicSRIA_Attendence_Today>([](ClassicSRIA_Attendence_Today& a) {
+        a.Attendence_Prefab = [](Object& parent) {
+            Object* row = AttendenceRow(parent);
+            row->AddComponent<DisableProbe>();
+            return row;
+        };
+    });
+    for (int i = 0; i < 100; ++i) world.rollCall->todayList.push_back(CalendarEntry("k" + std::to_string(i)));
+    list->ChangeModelsAndReset(100);
+    world.Frame();
+    world.ScrollTo(ListWorld::kViewportHeight);  // a whole screen on: every row shows another class
+    world.ScrollTo(2 * ListWorld::kViewportHeight);
+    ASSERT_EQ(world.ShownRows().size(), 5u);
+    for (Object* row : world.ShownRows()) EXPECT_EQ(row->GetComponent<DisableProbe>()->disables, 0);
+    EXPECT_EQ(world.ShownRows()[0]->GetComponent<Attendences_Cards>()->schoolid_levelid_subjectid_date, "k10");
+}
+
+TEST(RecycledList, AListWithoutARowTemplateSaysSoOnceAndShowsNothing) {
+    ListWorld world;
+    CapturingLog log;
+    auto* list = world.Build<ClassicSRIA_Attendence_Today>([](ClassicSRIA_Attendence_Today&) {});
+    world.rollCall->todayList.push_back(CalendarEntry("k0"));
+    list->ChangeModelsAndReset(1);
+    world.Advance(0.5);
+    EXPECT_TRUE(world.ShownRows().empty());
+    EXPECT_EQ(log.Count("got no row"), 1) << log.Joined();
 }
 
 // ---- The expand-on-click row ----------------------------------------------------------------

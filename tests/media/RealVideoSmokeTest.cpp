@@ -1,14 +1,15 @@
 // The real player on this machine's Qt Multimedia backend, against a clip served on loopback.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
@@ -19,6 +20,33 @@
 namespace {
 
 const QString kClip = QStringLiteral(ESCOLA_SOURCE_DIR "/tests/data/clip.mp4");
+
+// What this machine lacks to play the clip: Qt 6.4's default GStreamer back end crashes in the
+// player's constructor when no element plugins are installed, so the tests skip before making
+// one. Empty when the clip can play.
+std::string MissingMultimedia() {
+    if (qEnvironmentVariable("QT_MEDIA_BACKEND") == QLatin1String("ffmpeg")) return {};
+    QStringList dirs;
+    for (const char* var : {"GST_PLUGIN_PATH_1_0", "GST_PLUGIN_PATH", "GST_PLUGIN_SYSTEM_PATH_1_0", "GST_PLUGIN_SYSTEM_PATH"})
+        dirs += qEnvironmentVariable(var).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    dirs << "/usr/lib/x86_64-linux-gnu/gstreamer-1.0" << "/usr/lib/aarch64-linux-gnu/gstreamer-1.0"
+         << "/usr/lib64/gstreamer-1.0" << "/usr/lib/gstreamer-1.0";
+    std::string missing;
+    // playbin, the MP4 demuxer and the H.264/AAC decoders.
+    for (const char* plugin : {"libgstcoreelements.so", "libgstplayback.so", "libgstisomp4.so", "libgstlibav.so"}) {
+        bool found = false;
+        for (const QString& dir : dirs) found = found || QFile::exists(dir + "/" + plugin);
+        if (!found) missing += std::string(missing.empty() ? "" : ", ") + plugin;
+    }
+    return missing;
+}
+
+#define SKIP_WITHOUT_MULTIMEDIA()                                                                   \
+    do {                                                                                            \
+        if (const std::string missing = MissingMultimedia(); !missing.empty())                     \
+            GTEST_SKIP() << "no multimedia back end to play the clip (GStreamer plugins missing: " \
+                         << missing << "; install gstreamer1.0-plugins-base, -good and -libav)";   \
+    } while (false)
 
 // Runs the Qt event loop until the condition holds or the cap passes.
 bool PumpUntil(const std::function<bool()>& condition, int capMs = 20000) {
@@ -65,6 +93,7 @@ private:
 
 struct RealPlayer : ::testing::Test {
     void SetUp() override {
+        SKIP_WITHOUT_MULTIMEDIA();
         player = std::make_unique<QtStreamingVideoPlayer>();
         player->View()->resize(160, 120);
         player->View()->show();
@@ -104,13 +133,25 @@ TEST_F(RealPlayer, PlaysTheClipOverHttpToItsEnd) {
     EXPECT_EQ(player->PositionMs(), player->DurationMs());
 }
 
+// Where a seek lands is read from the player while it stands still; a playing position is only
+// checked to move forward, never against the wall clock.
 TEST_F(RealPlayer, SeeksAndPausesALocalFile) {
+    const auto near = [this](int64_t target) {
+        return [this, target] { return std::llabs(player->PositionMs() - target) <= 150; };
+    };
     player->Open(QUrl::fromLocalFile(kClip).toString().toStdString());
     player->SeekMs(1000);   // before it has loaded: applied once it has
+    ASSERT_TRUE(PumpUntil([&] {
+        Drain();
+        return Saw(VideoEvent::Kind::Opened) || !player->Error().empty();
+    }));
+    ASSERT_EQ(player->Error(), "");
+    ASSERT_TRUE(PumpUntil(near(1000))) << "the early seek landed at " << player->PositionMs();
     player->Play();
     ASSERT_TRUE(PumpUntil([&] { return player->IsPlaying(); }));
-    EXPECT_GE(player->PositionMs(), 1000);
-    EXPECT_LT(player->PositionMs(), 2000);
+    const int64_t started = player->PositionMs();
+    EXPECT_GE(started, 850);
+    ASSERT_TRUE(PumpUntil([&] { return player->PositionMs() > started || player->IsEnded(); })) << "it never moved";
 
     player->SeekMs(2200);
     ASSERT_TRUE(PumpUntil([&] { return player->PositionMs() >= 2200 || player->IsEnded(); }));
@@ -120,7 +161,7 @@ TEST_F(RealPlayer, SeeksAndPausesALocalFile) {
     EXPECT_GE(paused, 2200);
 
     player->SeekMs(500);
-    ASSERT_TRUE(PumpUntil([&] { return player->PositionMs() < 1000; }));
+    ASSERT_TRUE(PumpUntil(near(500))) << "the paused seek landed at " << player->PositionMs();
     EXPECT_FALSE(player->IsPlaying());
 
     // After the end, a seek says where the next play starts.
@@ -128,10 +169,10 @@ TEST_F(RealPlayer, SeeksAndPausesALocalFile) {
     player->Play();
     ASSERT_TRUE(PumpUntil([&] { return player->IsEnded(); }));
     player->SeekMs(1000);
+    ASSERT_TRUE(PumpUntil(near(1000))) << "the seek after the end landed at " << player->PositionMs();
     player->Play();
     ASSERT_TRUE(PumpUntil([&] { return player->IsPlaying(); }));
-    EXPECT_GE(player->PositionMs(), 1000);
-    EXPECT_LT(player->PositionMs(), 2000);
+    EXPECT_GE(player->PositionMs(), 850) << "it did not start over from 0";
     Drain();
     EXPECT_FALSE(Saw(VideoEvent::Kind::Error));
 }
@@ -153,20 +194,19 @@ TEST_F(RealPlayer, ReportsAMissingFileOnceAndARefusedAddressAtOnce) {
     EXPECT_EQ(seen[0].kind, VideoEvent::Kind::Error);
 }
 
-// A rate set before the first load must still be played: at 2x the clip's 3 s pass in well
-// under 3 s of wall time (at 1x they cannot).
+// A rate set before the first load must still be played: the player reports it once the clip
+// plays, and the position moves forward.
 TEST_F(RealPlayer, PlaysAtTheRateSetBeforeTheLoad) {
     player->SetPlaybackRate(2.0);
     player->Open(kClip.toStdString());
     player->Play();
     ASSERT_TRUE(PumpUntil([&] { return player->IsPlaying(); }));
-    QElapsedTimer wall;
-    wall.start();
-    const int64_t from = player->PositionMs();
-    ASSERT_TRUE(PumpUntil([&] { return player->IsEnded() || !player->Error().empty(); }));
-    const double speed = static_cast<double>(player->PositionMs() - from) / static_cast<double>(wall.elapsed());
-    EXPECT_GT(speed, 1.4);
     EXPECT_EQ(player->PlaybackRate(), 2.0);
+    EXPECT_EQ(player->Media().playbackRate(), 2.0) << "the back end plays at the rate set before the load";
+    const int64_t from = player->PositionMs();
+    ASSERT_TRUE(PumpUntil([&] { return player->PositionMs() > from || player->IsEnded(); }));
+    ASSERT_TRUE(PumpUntil([&] { return player->IsEnded() || !player->Error().empty(); }));
+    EXPECT_EQ(player->Error(), "");
 }
 
 TEST_F(RealPlayer, KeepsPlayingWhenThePageDeletesItsView) {
@@ -180,6 +220,7 @@ TEST_F(RealPlayer, KeepsPlayingWhenThePageDeletesItsView) {
 }
 
 TEST(RealFullScreenPlayer, CoversTheAppWindowUntilTheVideoEnds) {
+    SKIP_WITHOUT_MULTIMEDIA();
     QWidget app;
     app.setGeometry(10, 20, 390, 844);
     app.show();

@@ -121,12 +121,17 @@ struct MainWorld {
         // The course page downloads the user's course progress when the scene starts.
         app.http().OnGet("/prod/course/all/user")
             .Reply(FakeHttp::Ok(R"({"movieseasonclassuserList":[],"movieseasonclassusernoteList":[]})"));
+        // The student side's appointments page reads its lists at start; an empty answer lets
+        // it settle instead of asking again.
+        app.http().OnGet("/prod/calendly/user").Reply(FakeHttp::Ok(R"({"calendlyList":[],"calendlySchoolLevelSubject":[]})"));
         app.pictures().Serve("https://escola.test/media/img/avatar-juliana.png", FakeImageDownloader::Picture(QColor(200, 120, 60)));
         app.pictures().Serve("https://escola.test/media/img/avatar-lucas.png", FakeImageDownloader::Picture(QColor(60, 160, 90)));
         // The main scene's own start-up requests stay quiet unless a test answers them.
         app.http().OnGet("/prod/message").Reply(FakeHttp::Ok("[]"));
         app.http().OnGet("/prod/remoteconfig").Reply(FakeHttp::Silent());
         app.http().OnGet("/prod/user/dashboard").Reply(FakeHttp::Silent());
+        app.http().OnGet("/prod/school/activity/level").Reply(FakeHttp::Ok("[]"));
+        app.http().OnGet("/prod/school/activity/level/teacher").Reply(FakeHttp::Ok("[]"));
     }
     void Open(double seconds = 0.05) {
         app.LoadScene("Main");

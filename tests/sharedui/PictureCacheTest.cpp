@@ -214,6 +214,45 @@ TEST_F(PictureSlotFixture, TwoHoldersOfOneImageAgreeThatTheLastAskedForWins) {
     EXPECT_EQ(pictures().files.size(), 2u) << "the older download still fills the cache";
 }
 
+// Five headers asking for one unreachable picture at start make one request, and the failure
+// reaches every one of them; a slot that gave up does not stop the others.
+TEST_F(PictureSlotFixture, SlotsAskingForOnePictureShareOneDownload) {
+    CapturingLog log;
+    const std::string url = "https://cdn.escola.test/u/avatar.png";
+    pictures().Serve(url, FakeImageDownloader::Fail().After(0.4));
+    std::vector<CacheImage> holders(5);
+    for (CacheImage& s : holders) Load(s, url);
+    world.Advance(0.5);
+    EXPECT_EQ(pictures().Requests().size(), 1u);
+    EXPECT_EQ(pictures().Downloads(url), 1);
+    EXPECT_EQ(log.Count("Fail loading"), 5) << log.Joined();
+
+    // Once it has ended, a new ask downloads again; one slot's cancel leaves the others theirs.
+    pictures().ClearAnswers();
+    pictures().Serve(url, FakeImageDownloader::Picture(kBlue).After(0.2));
+    ui::Image images[3];
+    for (size_t i = 0; i < 3; ++i) {
+        holders[i].user = &images[i];
+        Load(holders[i], url);
+    }
+    holders[0].CancelPending();
+    world.Advance(0.3);
+    EXPECT_EQ(pictures().Downloads(url), 2);
+    EXPECT_FALSE(images[0].HasPicture());
+    EXPECT_EQ(ShownColour(&images[1]), kBlue);
+    EXPECT_EQ(ShownColour(&images[2]), kBlue);
+}
+
+TEST(SharedDownloads, ALoadCancelledAfterItsDownloaderIsGoneTouchesNothing) {
+    auto downloader = std::make_unique<FakeImageDownloader>();
+    ImageLoadPtr a = downloader->Load(CacheImage().RequestFor("https://cdn.test/a.png"));
+    ImageLoadPtr b = downloader->Load(CacheImage().RequestFor("https://cdn.test/a.png"));
+    downloader.reset();
+    a->Cancel();
+    b->Cancel();
+    EXPECT_TRUE(a->Cancelled() && b->Cancelled());
+}
+
 TEST_F(PictureSlotFixture, CancelPendingKeepsWhatTheSlotShows) {
     pictures().Serve("https://a.test/p.png", FakeImageDownloader::Picture(kBlue).After(1));
     Load(slot, "https://a.test/p.png");
@@ -383,6 +422,31 @@ TEST_F(DiskCacheFixture, ACancelledLoadNeverCompletesAndStopsItsRequest) {
     EXPECT_FALSE(completed);
     EXPECT_EQ(downloader->InFlight(), 0u);
     EXPECT_EQ(http->Pending(), 0u);
+}
+
+TEST_F(DiskCacheFixture, LoadsOfOnePictureShareOneRequestUntilAllAreCancelled) {
+    http->OnGet("/p.png").Reply(FakeHttp::Ok(Png(kBlue)).After(0.5));
+    int pictures = 0;
+    std::vector<ImageLoadPtr> loads;
+    for (int i = 0; i < 5; ++i)
+        loads.push_back(downloader->Load(Request("https://cdn.test/p.png"), [&](const QImage& p, int) {
+            pictures += p.isNull() ? 0 : 1;
+        }));
+    engine->Advance(1);
+    EXPECT_EQ(http->Count("/p.png"), 1);
+    EXPECT_EQ(pictures, 5);
+
+    // Every one cancelled: the request stops.
+    http->OnGet("/q.png").Reply(FakeHttp::Ok(Png(kBlue)).After(1));
+    ImageLoadPtr a = downloader->Load(Request("https://cdn.test/q.png", CacheMode::Replace));
+    ImageLoadPtr b = downloader->Load(Request("https://cdn.test/q.png", CacheMode::Replace));
+    engine->Advance(0.1);
+    a->Cancel();
+    EXPECT_EQ(http->Pending(), 1u) << "one load still waits for it";
+    b->Cancel();
+    engine->Advance(0.1);
+    EXPECT_EQ(http->Pending(), 0u);
+    EXPECT_EQ(downloader->InFlight(), 0u);
 }
 
 TEST_F(DiskCacheFixture, ACacheImageSlotWorksOnTheRealDownloader) {

@@ -47,11 +47,6 @@ struct MainScene {
             if (p->Name == name) return p;
         return nullptr;
     }
-    int IndexInList(const Page* page) const {
-        const auto& list = sc->CurrentPages();
-        const auto it = std::find(list.begin(), list.end(), page);
-        return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-    }
     // Leaves the loading page, as the first-page step will.
     void Open(Page* page) {
         pages().Page_Load_Screen->Hide();
@@ -142,6 +137,7 @@ struct TabIndexCase {
     const char* kind;
     Page* Actives_Pages::*page;
     const char* key;  // nullptr: nothing stored
+    int stored;       // the index in the kind's page list that is stored
 };
 
 class TabIndex : public ::testing::TestWithParam<TabIndexCase> {};
@@ -152,21 +148,23 @@ TEST_P(TabIndex, IsRememberedByPageGroupAndSide) {
     Page* page = s.pages().*c.page;
     s.sc->NavigateToPage(page);
     for (const char* key : {"lastPageIndex_Page_Recorder_Classes", "lastPageIndex_Page_Teachers", "lastPageIndex_Page_Students"}) {
-        if (c.key && std::string(key) == c.key) EXPECT_EQ(s.app.prefs().GetInt(key, -1), s.IndexInList(page)) << key;
+        if (c.key && std::string(key) == c.key) EXPECT_EQ(s.app.prefs().GetInt(key, -1), c.stored) << key;
         else EXPECT_FALSE(s.app.prefs().HasKey(key)) << key;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, TabIndex,
-    ::testing::Values(TabIndexCase{"Student", &Actives_Pages::Page_Recorded_Classes, "lastPageIndex_Page_Recorder_Classes"},
-                      TabIndexCase{"Teacher", &Actives_Pages::Page_Live_Classes, "lastPageIndex_Page_Recorder_Classes"},
-                      TabIndexCase{"Student", &Actives_Pages::Page_Doubts_Student_Classes, "lastPageIndex_Page_Students"},
-                      TabIndexCase{"Student", &Actives_Pages::Page_Scheduled_Student_Classes, "lastPageIndex_Page_Students"},
-                      TabIndexCase{"Parent", &Actives_Pages::Page_Doubts_Student_Classes, "lastPageIndex_Page_Students"},
-                      TabIndexCase{"Teacher_FastDoubts", &Actives_Pages::Page_Doubts_Teacher_Classes, "lastPageIndex_Page_Teachers"},
-                      TabIndexCase{"Teacher_Calendly", &Actives_Pages::Page_Scheduled_Teacher_Classes, "lastPageIndex_Page_Teachers"},
-                      TabIndexCase{"Student", &Actives_Pages::Page_Home_Courses, nullptr}));
+    ::testing::Values(TabIndexCase{"Student", &Actives_Pages::Page_Recorded_Classes, "lastPageIndex_Page_Recorder_Classes", 7},
+                      TabIndexCase{"Teacher", &Actives_Pages::Page_Live_Classes, "lastPageIndex_Page_Recorder_Classes", 4},
+                      TabIndexCase{"Student", &Actives_Pages::Page_Doubts_Student_Classes, "lastPageIndex_Page_Students", 4},
+                      TabIndexCase{"Student", &Actives_Pages::Page_Scheduled_Student_Classes, "lastPageIndex_Page_Students", 3},
+                      TabIndexCase{"Parent", &Actives_Pages::Page_Doubts_Student_Classes, "lastPageIndex_Page_Students", 3},
+                      TabIndexCase{"Teacher_FastDoubts", &Actives_Pages::Page_Doubts_Teacher_Classes, "lastPageIndex_Page_Teachers", 4},
+                      TabIndexCase{"Teacher_Calendly", &Actives_Pages::Page_Scheduled_Teacher_Classes, "lastPageIndex_Page_Teachers", 4},
+                      TabIndexCase{"Teacher_Calendly_FastDoubts", &Actives_Pages::Page_Scheduled_Teacher_Classes,
+                                   "lastPageIndex_Page_Teachers", 5},
+                      TabIndexCase{"Student", &Actives_Pages::Page_Home_Courses, nullptr, -1}));
 
 // ---- The two tab re-openers -------------------------------------------------------------------
 
@@ -174,7 +172,7 @@ struct ReopenCase {
     const char* name;
     const char* kind;
     const char* key;         // the stored index's key; nullptr: none stored
-    const char* storedPage;  // Name of the page whose index is stored; "" with `storedIndex`
+    const char* storedPage;  // Name of the page at `storedIndex` of the kind's list; "" for none
     int storedIndex;
     bool classesTab;         // else the doubts-and-appointments tab
     const char* opens;       // Name of the page shown afterwards
@@ -186,9 +184,11 @@ TEST_P(TabReopener, OpensTheLastPageOfItsGroupOrTheKindsDefault) {
     const ReopenCase& c = GetParam();
     MainScene s(c.kind);
     if (c.key) {
-        const int index = *c.storedPage ? s.IndexInList(s.ByName(c.storedPage)) : c.storedIndex;
-        ASSERT_TRUE(!*c.storedPage || index > 0) << c.storedPage;
-        s.app.prefs().SetInt(c.key, index);
+        if (*c.storedPage) {
+            ASSERT_LT(static_cast<size_t>(c.storedIndex), s.sc->CurrentPages().size());
+            ASSERT_EQ(s.sc->CurrentPages()[static_cast<size_t>(c.storedIndex)]->Name, c.storedPage);
+        }
+        s.app.prefs().SetInt(c.key, c.storedIndex);
     }
     s.pages().Page_Load_Screen->Hide();
     s.pages().Page_Messages->Show();
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReopenCase{"ClassesNoneStored", "Student", nullptr, "", 0, true, "Page_Recorder_Classes"},
         ReopenCase{"ClassesZeroIsNone", "Student", "lastPageIndex_Page_Recorder_Classes", "", 0, true, "Page_Recorder_Classes"},
-        ReopenCase{"ClassesLive", "Teacher", "lastPageIndex_Page_Recorder_Classes", "Page_Live_Classes", 0, true, "Page_Live_Classes"},
+        ReopenCase{"ClassesLive", "Teacher", "lastPageIndex_Page_Recorder_Classes", "Page_Live_Classes", 4, true, "Page_Live_Classes"},
         ReopenCase{"ClassesOutOfList", "Parent", "lastPageIndex_Page_Recorder_Classes", "", 99, true, "Page_Recorder_Classes"},
         ReopenCase{"CalendlyTeacherNoneStored", "Teacher_Calendly", nullptr, "", 0, false, "Page_Scheduled_Teachers"},
         ReopenCase{"TeacherNoneStoredIsIndexZero", "Teacher", nullptr, "", 0, false, "Page_Home_Courses"},
@@ -212,10 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReopenCase{"BothTeacherNoneStored", "Teacher_Calendly_FastDoubts", nullptr, "", 0, false, "Page_Doubts_Teachers"},
         ReopenCase{"StudentNoneStored", "Student", nullptr, "", 0, false, "Page_Doubts_Students"},
         ReopenCase{"ParentNoneStored", "Parent", nullptr, "", 0, false, "Page_Doubts_Students"},
-        ReopenCase{"StudentStoredAppointments", "Student", "lastPageIndex_Page_Students", "Page_Scheduled_Students", 0, false,
+        ReopenCase{"StudentStoredAppointments", "Student", "lastPageIndex_Page_Students", "Page_Scheduled_Students", 3, false,
                    "Page_Scheduled_Students"},
         ReopenCase{"BothTeacherStoredAppointments", "Teacher_Calendly_FastDoubts", "lastPageIndex_Page_Teachers",
-                   "Page_Scheduled_Teachers", 0, false, "Page_Scheduled_Teachers"},
+                   "Page_Scheduled_Teachers", 5, false, "Page_Scheduled_Teachers"},
         ReopenCase{"CalendlyTeacherOutOfList", "Teacher_Calendly", "lastPageIndex_Page_Teachers", "", 99, false,
                    "Page_Scheduled_Teachers"},
         ReopenCase{"StudentsIndexIgnoredByTeacher", "Teacher_FastDoubts", "lastPageIndex_Page_Students", "", 3, false,

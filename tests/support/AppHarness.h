@@ -31,8 +31,8 @@ public:
         std::shared_ptr<Http> http;
         std::string restBase;
         std::string webSocketUrl;
-        std::shared_ptr<ImageDownloader> pictures;  // a real downloader; null keeps the fake
-        std::shared_ptr<WebSocketFactory> webSockets;  // null: the scripted fake
+        std::shared_ptr<ImageDownloader> pictures = nullptr;  // a real downloader; null keeps the fake
+        std::shared_ptr<WebSocketFactory> webSockets = nullptr;  // null: the scripted fake
     };
     explicit AppHarness(RealHttp net, SceneRegistry scenes = {});
     ~AppHarness();

@@ -74,7 +74,7 @@ std::optional<QByteArray> FakeImageDownloader::StoredBytes(const ImageRequest& r
     return f->second;
 }
 
-ImageLoadPtr FakeImageDownloader::Load(ImageRequest request, ImageLoad::Completion completion) {
+ImageLoadPtr FakeImageDownloader::StartLoad(ImageRequest request, ImageLoad::Completion completion) {
     auto load = std::make_shared<ImageLoad>(std::move(request));
     load->completion = std::move(completion);
     load->SetCachePath(CacheFilePath(load->Request()));

@@ -52,7 +52,6 @@ public:
     void Serve(const std::string& url, Answer answer);
     void ClearAnswers() { answers_.clear(); }
 
-    ImageLoadPtr Load(ImageRequest request, ImageLoad::Completion completion = {}) override;
     std::string BaseFolder(CacheDirectory base) const override;
     std::optional<QByteArray> StoredBytes(const ImageRequest& request) const override;
     void OnFrame(const FrameTime& now) override;
@@ -66,6 +65,9 @@ public:
     std::map<std::string, QByteArray> files;
     // Base folders are "<root>/data", "<root>/cache", "<root>/assets", "<root>/install".
     std::string root = "/fake";
+
+protected:
+    ImageLoadPtr StartLoad(ImageRequest request, ImageLoad::Completion completion) override;
 
 private:
     struct PendingLoad {

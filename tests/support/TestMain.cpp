@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 // One QApplication for every test program, offscreen, with its data folders in a scratch place
 // so that no test touches the user's own files.
@@ -12,6 +14,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("EscolaAppTests");
     QApplication::setOrganizationName("EscolaAppTests");
+    // Qt's own settings (a file dialog remembers its last folder) stay in this run's folder.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -95,13 +95,17 @@ TEST_F(FileCredentialsTest, AnUnwritableFolderFailsTheWrite) {
     EXPECT_FALSE(log.Contains("s3cret-pass"));
 }
 
-// This machine's store (the keyring when one answers, else the file): whichever it picks must
-// keep and forget a secret.
-TEST(SystemCredentials, TheChosenStoreRoundTrips) {
-    auto store = OpenSystemCredentials("EscolaAppTests");
+// The store chosen without the keyring (a test never writes to a real one) is the file store at
+// the path given, owner-only, and keeps and forgets a secret.
+TEST(SystemCredentials, WithoutTheKeyringTheFileStoreAtTheGivenPathRoundTrips) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("data/credentials").toStdString();
+    auto store = OpenSystemCredentials("EscolaAppTests", path, /*askKeyring=*/false);
     ASSERT_TRUE(store);
+    ASSERT_NE(dynamic_cast<FileCredentials*>(store.get()), nullptr);
     const std::string name = "system-test-" + std::to_string(::getpid());
     ASSERT_TRUE(store->Write(name, "round-trip-secret"));
+    EXPECT_EQ(ModeOf(path), 0600u);
     EXPECT_EQ(store->Read(name), "round-trip-secret");
     store->Delete(name);
     EXPECT_FALSE(store->Read(name).has_value());

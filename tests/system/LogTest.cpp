@@ -125,8 +125,9 @@ TEST(FileLogSinkTest, RotatesOnceAtTheCapAndKeepsOneOlderFile) {
 }
 
 TEST(AppLogTest, WritesToDebugLogInTheDataFolder) {
+    QTemporaryDir dir;
     const auto previous = CurrentLogSink();
-    const std::string path = InstallAppLog();
+    const std::string path = InstallAppLog(dir.filePath("data").toStdString());
     const std::string line = "app log check " + std::to_string(::getpid());
     Log(line);
     SetLogSink(previous);

@@ -15,8 +15,16 @@ std::vector<QRect> Geometries(const std::vector<QWidget*>& widgets) {
     return out;
 }
 
+struct GridCount {
+    int n;
+    int rows, columns;
+    int height;   // preferred height
+    QRect last;   // the last child's cell
+};
+void PrintTo(const GridCount& c, std::ostream* os) { *os << c.n << " children"; }
+
 // A 3-column grid of 100x130 cells with 10 pixels between them and 5 of padding.
-class FixedColumnGrid : public ::testing::TestWithParam<int> {
+class FixedColumnGrid : public ::testing::TestWithParam<GridCount> {
 protected:
     FixedColumnGrid() {
         grid.SetCellSize({100, 130});
@@ -41,17 +49,32 @@ protected:
 };
 
 TEST_P(FixedColumnGrid, PlacesChildrenRowByRow) {
-    const int n = GetParam();
-    const std::vector<QWidget*> kids = AddChildren(n);
-    std::vector<QRect> expected;
-    for (int i = 0; i < n; ++i) expected.push_back(Cell(i % 3, i / 3));
-    EXPECT_EQ(Geometries(kids), expected);
-    EXPECT_EQ(grid.RowCount(), (n + 2) / 3);
-    EXPECT_EQ(grid.ColumnCount(), std::min(n, 3));
-    EXPECT_EQ(grid.PreferredHeight(), n == 0 ? 10 : 10 + grid.RowCount() * 140 - 10);
+    const GridCount& c = GetParam();
+    const std::vector<QWidget*> kids = AddChildren(c.n);
+    EXPECT_EQ(grid.RowCount(), c.rows);
+    EXPECT_EQ(grid.ColumnCount(), c.columns);
+    EXPECT_EQ(grid.PreferredHeight(), c.height);
+    if (c.n > 0) {
+        EXPECT_EQ(kids.back()->geometry(), c.last);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, FixedColumnGrid, ::testing::Values(0, 3, 6));
+// Rows 140 apart from the top padding of 5; a partly filled last row counts as a row.
+INSTANTIATE_TEST_SUITE_P(Counts, FixedColumnGrid,
+                         ::testing::Values(GridCount{0, 0, 0, 10, {}},
+                                           GridCount{3, 1, 3, 140, {225, 5, 100, 130}},
+                                           GridCount{4, 2, 3, 280, {5, 145, 100, 130}},
+                                           GridCount{5, 2, 3, 280, {115, 145, 100, 130}},
+                                           GridCount{6, 2, 3, 280, {225, 145, 100, 130}},
+                                           GridCount{7, 3, 3, 420, {5, 285, 100, 130}}));
+
+TEST_F(FixedColumnGrid, FiveChildrenFillARowAndTwoCellsOfTheNext) {
+    EXPECT_EQ(Geometries(AddChildren(5)), (std::vector<QRect>{{5, 5, 100, 130},
+                                                              {115, 5, 100, 130},
+                                                              {225, 5, 100, 130},
+                                                              {5, 145, 100, 130},
+                                                              {115, 145, 100, 130}}));
+}
 
 TEST_F(FixedColumnGrid, AHiddenChildTakesNoCellAndRemovedChildrenCloseTheGap) {
     std::vector<QWidget*> kids = AddChildren(5);

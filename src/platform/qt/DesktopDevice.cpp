@@ -1,9 +1,8 @@
 #include "platform/qt/DesktopDevice.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
 
+#include "platform/qt/PrivateFiles.h"
 #include "platform/services/Log.h"
 
 DesktopDevice::DesktopDevice(QWidget* window) : window_(window) {}
@@ -14,9 +13,7 @@ std::string DesktopDevice::AppVersion() const {
 }
 
 std::string DesktopDevice::DataPath() const {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    return dir.toStdString();
+    return PrivateAppDataFolder();
 }
 
 QSize DesktopDevice::ScreenSize() const { return window_ ? window_->size() : size_; }

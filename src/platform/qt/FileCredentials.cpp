@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/qt/PrivateFiles.h"
 #include "platform/services/Log.h"
 
 namespace {
@@ -99,9 +98,7 @@ std::map<std::string, std::string, std::less<>> ParseCredentials(std::string_vie
 }
 
 std::string FileCredentials::DefaultPath() {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    return (dir + "/credentials").toStdString();
+    return PrivateAppDataFolder() + "/credentials";
 }
 
 FileCredentials::FileCredentials(std::string path) : path_(std::move(path)) {}
@@ -141,7 +138,7 @@ bool FileCredentials::Store(const std::map<std::string, std::string, std::less<>
         return !ec;
     }
     const auto parent = std::filesystem::path(path_).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty()) MakePrivateFolder(parent.string());
 
     const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
     ::unlink(tmp.c_str());  // a leftover of a crash; O_EXCL below refuses anything in its place

@@ -100,12 +100,14 @@ void KeychainCredentials::StoreEntry(std::string name, std::optional<std::string
 }
 #endif
 
-std::shared_ptr<Credentials> OpenSystemCredentials(const QString& service) {
-    auto file = std::make_shared<FileCredentials>(FileCredentials::DefaultPath());
+std::shared_ptr<Credentials> OpenSystemCredentials(const QString& service, std::string filePath, bool askKeyring) {
+    auto file = std::make_shared<FileCredentials>(filePath.empty() ? FileCredentials::DefaultPath() : std::move(filePath));
 #ifdef ESCOLA_HAVE_KEYCHAIN
-    if (auto keychain = KeychainCredentials::Probe(service, file)) return keychain;
+    if (askKeyring)
+        if (auto keychain = KeychainCredentials::Probe(service, file)) return keychain;
 #else
     (void)service;
+    (void)askKeyring;
 #endif
     return file;
 }

@@ -42,6 +42,8 @@ private:
 #endif
 
 // The credential store for this machine: the system keyring when one answers a short probe at
-// start-up (at most about a second), else a FileCredentials at FileCredentials::DefaultPath().
-// `service` names the keyring entry.
-std::shared_ptr<Credentials> OpenSystemCredentials(const QString& service = "EscolaApp");
+// start-up (at most about a second), else a FileCredentials at `filePath` (empty:
+// FileCredentials::DefaultPath()). `service` names the keyring entry; without `askKeyring` the
+// keyring is never touched (tests).
+std::shared_ptr<Credentials> OpenSystemCredentials(const QString& service = "EscolaApp", std::string filePath = {},
+                                                   bool askKeyring = true);

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/qt/PrivateFiles.h"
 #include "platform/services/Log.h"
 #include "platform/services/Pictures.h"
 
@@ -53,7 +54,7 @@ std::string QtImageDownloader::BaseFolder(CacheDirectory base) const {
     return {};
 }
 
-ImageLoadPtr QtImageDownloader::Load(ImageRequest request, ImageLoad::Completion completion) {
+ImageLoadPtr QtImageDownloader::StartLoad(ImageRequest request, ImageLoad::Completion completion) {
     auto load = std::make_shared<ImageLoad>(std::move(request));
     load->completion = std::move(completion);
     load->SetCachePath(CacheFilePath(load->Request()));
@@ -159,7 +160,7 @@ bool QtImageDownloader::FinishFromDisk(Job& job, const std::string& why) {
 void QtImageDownloader::Store(const Job& job, const QByteArray& bytes) {
     const QString path = QString::fromStdString(job.load->CachePath());
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!MakePrivateFolder(info.absolutePath().toStdString())) {
         Log("Picture cache: cannot create the folder " + info.absolutePath().toStdString());
         return;
     }
@@ -170,6 +171,7 @@ void QtImageDownloader::Store(const Job& job, const QByteArray& bytes) {
         Log("Picture cache: cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
         return;
     }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size()) {
         Log("Picture cache: cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
         file.cancelWriting();

@@ -30,12 +30,14 @@ public:
     QtImageDownloader(const QtImageDownloader&) = delete;
     QtImageDownloader& operator=(const QtImageDownloader&) = delete;
 
-    ImageLoadPtr Load(ImageRequest request, ImageLoad::Completion completion = {}) override;
     std::string BaseFolder(CacheDirectory base) const override;
     void OnFrame(const FrameTime& now) override;
 
     // Loads neither finished nor cancelled yet.
     std::size_t InFlight() const { return jobs_.size(); }
+
+protected:
+    ImageLoadPtr StartLoad(ImageRequest request, ImageLoad::Completion completion) override;
 
 private:
     struct Job {

@@ -2,14 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <QDir>
-#include <QStandardPaths>
 #include <charconv>
 #include <climits>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/qt/PrivateFiles.h"
 #include "platform/services/Log.h"
 
 namespace {
@@ -81,15 +80,12 @@ std::string TimeStamp() {
 }  // namespace
 
 std::string SqlitePrefs::DefaultPath() {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    return (dir + "/Prefs.db").toStdString();
+    return PrivateAppDataFolder() + "/Prefs.db";
 }
 
 SqlitePrefs::SqlitePrefs(std::string path) : path_(std::move(path)) {
-    std::error_code ec;
     const auto parent = std::filesystem::path(path_).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty()) MakePrivateFolder(parent.string());
 
     OpenResult r = TryOpen();
     if (r == OpenResult::Corrupt) {
@@ -128,6 +124,8 @@ bool SqlitePrefs::Exec(const char* sql) {
 SqlitePrefs::OpenResult SqlitePrefs::TryOpen() {
     Close();
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Before the journal files exist: SQLite gives them the database file's mode.
+    if (rc == SQLITE_OK) MakePrivateFile(path_);
     if (rc != SQLITE_OK) {
         Log("prefs: open " + path_ + ": " + SqliteError(db_, rc));
         const auto result = IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Unusable;

@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <QStandardPaths>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 
+#include "platform/qt/PrivateFiles.h"
 #include "platform/services/Log.h"
 
 namespace {
@@ -80,7 +80,7 @@ SqliteSaveFile::~SqliteSaveFile() {
 }
 
 std::string SqliteSaveFile::DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/SaveFile.db";
+    return PrivateAppDataFolder() + "/SaveFile.db";
 }
 
 std::string SqliteSaveFile::setAsidePath() const {
@@ -119,15 +119,15 @@ bool SqliteSaveFile::EnsureOpenLocked() {
 
 SqliteSaveFile::OpenResult SqliteSaveFile::TryOpenLocked() {
     CloseLocked();
-    std::error_code ec;
     const auto folder = std::filesystem::path(path_).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        Log("SaveFile: cannot create the folder " + folder.string() + ": " + ec.message());
+    if (!folder.empty() && !MakePrivateFolder(folder.string())) {
+        Log("SaveFile: cannot create the folder " + folder.string());
         return OpenResult::Unusable;
     }
 
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Before the journal files exist: SQLite gives them the database file's mode.
+    if (rc == SQLITE_OK) MakePrivateFile(path_);
     if (rc != SQLITE_OK) {
         Log("SaveFile: open " + path_ + ": " + Describe(db_, rc));
         return IsDamage(rc) ? OpenResult::Corrupt : OpenResult::Unusable;

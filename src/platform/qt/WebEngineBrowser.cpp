@@ -1,5 +1,6 @@
 #include "platform/qt/WebEngineBrowser.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,8 @@ private:
 void WebEngineBrowser::PrepareProcess() {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web view draws through a context shared with the window's; only possible this early.
+    if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 WebEngineBrowser::WebEngineBrowser(QWidget* window) : window_(window) {

@@ -33,7 +33,8 @@ public:
     QPushButton* backButton() const;
     QLabel* titleLabel() const;
 
-    // Chromium's sandbox cannot run as root; call before the QApplication exists.
+    // Chromium's sandbox cannot run as root, and the web view wants a shared GL context; call
+    // before the QApplication exists (the constructor repeats what can still be done then).
     static void PrepareProcess();
 
 protected:

@@ -77,14 +77,18 @@ private:
 
 using ImageLoadPtr = std::shared_ptr<ImageLoad>;
 
-// The image downloader with a disk cache. Loads are independent: several run at once, nothing
-// orders their completions.
+// The image downloader with a disk cache. Loads of different pictures are independent: several
+// run at once, nothing orders their completions. Loads of one picture (the same address, cache
+// file and mode) share one download: while it runs, every later load of that picture waits for
+// it and ends with its result.
 class ImageDownloader {
 public:
     virtual ~ImageDownloader() = default;
 
     // Starts a load and returns at once. The completion, when given, runs from a later frame.
-    virtual ImageLoadPtr Load(ImageRequest request, ImageLoad::Completion completion = {}) = 0;
+    // Cancelling one of the loads that share a download stops only that one; the download stops
+    // when every one of them is cancelled.
+    ImageLoadPtr Load(ImageRequest request, ImageLoad::Completion completion = {});
 
     // The base folder's path ("" when this downloader has none of that kind).
     virtual std::string BaseFolder(CacheDirectory base) const = 0;
@@ -95,6 +99,14 @@ public:
 
     // The bytes of a request's cache file as they were downloaded; none when it is not stored.
     virtual std::optional<QByteArray> StoredBytes(const ImageRequest& request) const;
+
+protected:
+    // One load of the implementation, whatever else runs.
+    virtual ImageLoadPtr StartLoad(ImageRequest request, ImageLoad::Completion completion) = 0;
+
+private:
+    struct Running;  // the shared downloads under way, by picture
+    std::shared_ptr<Running> running_;
 };
 
 // A folder or file name that stays where it is put: not empty, not "." or "..", no "/" or "\",

@@ -280,16 +280,22 @@ long long RecycledListBase::ItemOffset(int index) const {
     return PaddingTop() + index * step + before;
 }
 
+int RecycledListBase::RowsShown() const { return std::clamp(BindableCount(), 0, count_); }
+
 long long RecycledListBase::ContentSize() const {
-    if (count_ == 0) return PaddingTop() + PaddingBottom();
+    const int rows = RowsShown();
+    if (rows == 0) return PaddingTop() + PaddingBottom();
     RebuildSums();
-    const long long deltas = sums_.empty() ? 0 : sums_.back().second;
-    return PaddingTop() + (long long)count_ * std::max(0, defaultItemSize) + (long long)(count_ - 1) * Spacing() +
-           deltas + PaddingBottom();
+    // Deltas of positions past the rows shown do not count.
+    const auto end = std::lower_bound(sums_.begin(), sums_.end(), rows,
+                                      [](const std::pair<int, long long>& e, int i) { return e.first < i; });
+    const long long deltas = end == sums_.begin() ? 0 : std::prev(end)->second;
+    return PaddingTop() + (long long)rows * std::max(0, defaultItemSize) + (long long)(rows - 1) * Spacing() + deltas +
+           PaddingBottom();
 }
 
 int RecycledListBase::IndexAt(long long y) const {
-    int lo = 0, hi = count_ - 1;
+    int lo = 0, hi = RowsShown() - 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
         if (ItemOffset(mid) <= y) lo = mid;
@@ -325,8 +331,13 @@ void RecycledListBase::StopRowAnimations() {
 
 void RecycledListBase::Park(ItemViewsHolder* h) {
     if (ExpandCollapseOnClick* e = ExpanderOf(h)) e->StopAnimation();
-    if (Object* r = h->root.get()) r->SetActive(false);
+    // Hidden at the end of the pass unless it is taken again for another position by then.
     pool_.push_back(h);
+}
+
+void RecycledListBase::HidePool() {
+    for (ItemViewsHolder* h : pool_)
+        if (Object* r = h->root.get(); r && r->activeSelf()) r->SetActive(false);
 }
 
 void RecycledListBase::Recycle(size_t slot) {
@@ -343,7 +354,9 @@ ItemViewsHolder* RecycledListBase::Acquire(int index) {
     }
     std::unique_ptr<ItemViewsHolder> made = MakeHolder(index);
     if (!made || !made->rootWidget()) {
-        Log("Recycled list: " + gameObject()->name() + " got no row for position " + std::to_string(index));
+        // Said once: the list asks again every frame.
+        if (!toldNoRow_) Log("Recycled list: " + gameObject()->name() + " got no row for position " + std::to_string(index));
+        toldNoRow_ = true;
         return nullptr;
     }
     ++stats_.holdersMade;
@@ -418,25 +431,26 @@ void RecycledListBase::LayoutPass() {
     const long long top = ScrollOffset();
     const long long bottom = top + vh;
 
+    // Positions without a model (a driver emptied the models) have no rows.
+    const int rows = RowsShown();
     // Rows outside the part on screen go back to the pool first, so a jump of a whole screen
     // reuses them.
-    const int first = count_ > 0 ? IndexAt(top) : 0;
-    const int guessLast = count_ > 0 ? IndexAt(std::max(top, bottom - 1)) : -1;
+    const int first = rows > 0 ? IndexAt(top) : 0;
+    const int guessLast = rows > 0 ? IndexAt(std::max(top, bottom - 1)) : -1;
     for (size_t s = visible_.size(); s-- > 0;) {
         const int at = visible_[s].holder->ItemIndex;
-        if (at < first || at > guessLast || at >= count_ || vh <= 0) Recycle(s);
+        if (at < first || at > guessLast || at >= rows || vh <= 0) Recycle(s);
     }
 
     const Padding pad = scroll_->Content()->GetPadding();
     const int width = std::max(0, scroll_->Content()->width() - pad.left - pad.right);
-    const int bindable = std::min(count_, BindableCount());
     const int spacing = Spacing();
     std::vector<Slot> shown;
     shown.reserve(visible_.size() + 2);
     size_t old = 0;
-    long long pos = count_ > 0 ? ItemOffset(first) : 0;
+    long long pos = rows > 0 ? ItemOffset(first) : 0;
     int guard = vh + 2;  // rows are at least a pixel high, but never bind the whole list
-    for (int i = first; vh > 0 && i < count_ && pos < bottom && guard-- > 0; ++i) {
+    for (int i = first; vh > 0 && i < rows && pos < bottom && guard-- > 0; ++i) {
         while (old < visible_.size() && visible_[old].holder->ItemIndex < i) {
             // A row that fell out between the guess and here: back to the pool.
             Park(visible_[old++].holder);
@@ -449,15 +463,9 @@ void RecycledListBase::LayoutPass() {
             if (!slot.holder) break;
             slot.stale = true;
         }
-        if (i < bindable) {
-            if (slot.stale) Bind(slot);
-            // Bound or resized since (an expanding row): its layout element gives its height.
-            RecordSize(i, RowHeightOf(slot.holder->rootWidget()));
-        } else if (Object* r = slot.holder->root.get()) {
-            // No model here (yet): hidden, bound once there is one.
-            r->SetActive(false);
-            slot.stale = true;
-        }
+        if (slot.stale) Bind(slot);
+        // Bound or resized since (an expanding row): its layout element gives its height.
+        RecordSize(i, RowHeightOf(slot.holder->rootWidget()));
         const int size = ItemSize(i);
         if (QWidget* w = slot.holder->rootWidget()) {
             const QRect want(pad.left, int(std::min(pos, kMaxContentHeight)), width, size);
@@ -468,6 +476,7 @@ void RecycledListBase::LayoutPass() {
     }
     for (; old < visible_.size(); ++old) Park(visible_[old].holder);
     visible_ = std::move(shown);
+    HidePool();
     // Heights found while binding change the content's height (and may move the scroll range).
     ApplyContentSize();
 }

@@ -133,6 +133,8 @@ public:
     void UpdateNow();
 
     int GetItemsCount() const { return count_; }
+    // The rows the list shows: the count, less positions without a model.
+    int RowsShown() const;
     ScrollView* scrollView() const { return scroll_; }
     // The holders that show a position now, by position.
     std::vector<ItemViewsHolder*> VisibleHolders() const;
@@ -155,8 +157,8 @@ public:
 protected:
     virtual std::unique_ptr<ItemViewsHolder> MakeHolder(int itemIndex) = 0;
     virtual void BindHolder(ItemViewsHolder& holder) = 0;
-    // Positions from here on have no model (a driver emptied the models without a reset):
-    // their rows are hidden and not bound.
+    // Positions from here on have no model (a driver emptied the models without a reset): the
+    // list shows no rows for them.
     virtual int BindableCount() const { return count_; }
 
 private:
@@ -169,6 +171,7 @@ private:
     void LayoutPass();
     void StepSmoothScroll();
     void Park(ItemViewsHolder* holder);
+    void HidePool();
     void Recycle(size_t slot);
     ItemViewsHolder* Acquire(int index);
     void Bind(Slot& slot);
@@ -195,6 +198,7 @@ private:
     mutable bool sumsDirty_ = false;
     bool laying_ = false;
     bool again_ = false;
+    bool toldNoRow_ = false;
     long long pendingEndDistance_ = -1;
     struct ScrollAnimation {
         bool running = false;

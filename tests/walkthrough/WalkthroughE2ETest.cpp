@@ -13,6 +13,8 @@
 #include "content/Get_HomeCourses.h"
 #include "platform/qt/QtImageDownloader.h"
 #include "platform/services/Log.h"
+#include "platform/services/SaveFileRecords.h"
+#include "doubts/StudentArea.h"
 #include "platform/ui/Label.h"
 #include "shell/RemoteConfig.h"
 #include "shell/Screen_Controller.h"
@@ -168,8 +170,49 @@ protected:
         ASSERT_TRUE(app->Click(button));
         app->RunFrames(5);
         EXPECT_TRUE(OneShownOfMine()) << tab << " shows: " << ShownNames();
-        app->RunUntil([&] { return !app->RealWorkPending(); }, 5000);
+        Settle();
         Shot(tab);
+    }
+
+    // The page that one tab shows, after a click on it; null when the kind has no such tab.
+    Page* Tab(const char* tab) {
+        QWidget* button = Visible(tab);
+        if (!button || !app->Click(button)) return nullptr;
+        app->RunFrames(5);
+        const auto shown = ShownPages();
+        return shown.size() == 1 ? shown.front() : nullptr;
+    }
+
+    // From `from`, a click on `target` opens `expected` with its content; the picture is taken
+    // and the back key leads to `from` again.
+    void Visit(Page* from, const std::string& what, QWidget* target, Page* expected) {
+        ASSERT_NE(from, nullptr) << what;
+        ASSERT_NE(target, nullptr) << what << ": nothing to click on " << from->Name;
+        ASSERT_TRUE(app->Click(target)) << what;
+        EXPECT_TRUE(app->RunUntil([&] { return expected->Shown() && !app->RealWorkPending(); }, 10000))
+            << what << " shows " << ShownNames() << " instead of " << expected->Name;
+        Settle();
+        EXPECT_TRUE(OneShownOfMine()) << what << ": " << ShownNames();
+        Shot(what);
+        app->PressBack();
+        EXPECT_TRUE(app->RunUntil([&] { return from->Shown() && !expected->Shown(); }, 5000))
+            << "back from " << what << " shows " << ShownNames();
+        app->RunFrames(3);
+    }
+
+    // A second of the app's time with no real request left in flight: what a page downloads and
+    // lays out on opening (a delayed fill, a resize) is done by then.
+    void Settle() {
+        const double until = app->engine().time() + 1.0;
+        app->RunUntil([&] { return app->engine().time() >= until && !app->RealWorkPending(); }, 10000);
+    }
+
+    // The first visible widget of that name inside a page.
+    QWidget* On(Page* page, const QString& name) {
+        if (!page) return nullptr;
+        for (QWidget* w : page->gameObject()->widget()->findChildren<QWidget*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
     }
 
     std::shared_ptr<RecordingSink> log = std::make_shared<RecordingSink>();
@@ -199,6 +242,53 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
         Shot("profile");
     } else {
         ADD_FAILURE() << "no user header on the home page";
+    }
+
+    app->PressBack();
+    app->RunFrames(5);
+
+    const Actives_Pages& pages = sc().actives_Pages;
+    const std::string kind = GetParam().kind;
+    const bool teacher = kind.find("Teacher") != std::string::npos;
+    if (Page* home = Tab("bnt_CoursesTab"))
+        Visit(home, "category", On(home, "bntSeeMore"), pages.Page_Category_Courses);
+    if (Page* board = Tab("bnt_MessagesTab"))
+        Visit(board, "notice", On(board, "Message_Card"), pages.Page_MessagesInbox);
+    if (Page* activities = Tab("bnt_ActivityTab"))
+        Visit(activities, "all_activities", On(activities, "bnt_SeeMore"), pages.Page_Activity_SeeAll);
+    if (Page* duty = Tab("bnt_PlantoesTab")) {
+        if (duty == pages.Page_Doubts_Student_Classes) {
+            Visit(duty, "past_doubts", On(duty, "bnt_SeeAll_Historic"), pages.Page_Fastdoubt_Historic_SeeAll);
+            // A subject with a teacher on duty opens a new doubt's chat.
+            QWidget* tile = nullptr;
+            for (OpenChat* open : app->engine().FindAll<OpenChat>(true))
+                if (open->Status == "Available" && open->gameObject()->widget() && open->gameObject()->widget()->isVisible())
+                    tile = tile ? tile : open->gameObject()->widget();
+            Visit(duty, "new_doubt_chat", tile, pages.Page_Chat);
+        }
+        if (duty == pages.Page_Scheduled_Teacher_Classes || duty == pages.Page_Scheduled_Student_Classes) {
+            Visit(duty, "all_appointments", On(duty, "bnt_SeeAll"), pages.Page_Calendly_All);
+            Visit(duty, "past_appointments", On(duty, "bnt_SeeAll_Historic"), pages.Page_Calendly_Historic_SeeAll);
+            QWidget* chevron = On(duty, "bntOpenCalendlyViewer");
+            Visit(duty, "appointment", chevron ? chevron->parentWidget() : nullptr, pages.Page_CalendlyViewer);
+        }
+    }
+    if (kind == "Parent") {
+        Page* home = Tab("bnt_CoursesTab");
+        QWidget* swap = Visible("bnt_IconLoggout");
+        Visit(home, "child_chooser", swap, pages.Page_SelectChild);
+        ASSERT_TRUE(app->Click(Visible("bnt_IconLoggout")));
+        app->RunFrames(5);
+        Visit(pages.Page_SelectChild, "child_data", On(pages.Page_SelectChild, "bnt_OpenScreenChildrenInfos"),
+              pages.Page_Childrens);
+    }
+    if (teacher) {
+        List<Getdata_db::School> schools;
+        if (LoadList(app->saveFile(), "Schools_List", schools) && schools.size() >= 2) {
+            Page* home = Tab("bnt_CoursesTab");
+            QWidget* swap = Visible("bnt_IconLoggout");
+            Visit(home, "school_chooser", swap, pages.Page_SelectSchool);
+        }
     }
 
     QFile out(TestArtifactsDir() + "/walk_" + GetParam().user + ".log");

@@ -141,12 +141,12 @@ void Lives_Cards::SendToken(std::string text) {
     roll->Send_TokenStudent(post, this);
     if (Object* icon = imgLoadIcon.get()) icon->SetActive(true);
     if (bnt_SendToken) bnt_SendToken->setVisible(false);
-    if (if_SendToken) if_SendToken->setEnabled(false);
+    if (if_SendToken) if_SendToken->SetInteractable(false);
 }
 
 void Lives_Cards::UnlockSend() {
     if (Object* icon = imgLoadIcon.get()) icon->SetActive(false);
-    if (if_SendToken) if_SendToken->setEnabled(true);
+    if (if_SendToken) if_SendToken->SetInteractable(true);
     if (bnt_SendToken) bnt_SendToken->setVisible(true);
 }
 

@@ -19,8 +19,9 @@ ClassDateTexts FormatClassDates(const std::string& d, const std::string& e) {
     if (!start || !end) {
         t.dateFormated_Full = d;
         t.shown = d + " das ";
-        if (start) t.formatedStartDate = FormatDayMonthYear(*start);
-        if (end) t.formatedEndDate = FormatDayMonthYear(*end);
+        // A date without its time still gives the notices their day.
+        if (const auto day = ParseServerDateTime(d)) t.formatedStartDate = FormatDayMonthYear(*day);
+        if (const auto day = ParseServerDateTime(e)) t.formatedEndDate = FormatDayMonthYear(*day);
         return t;
     }
     t.formatedStartDate = FormatDayMonthYear(*start);

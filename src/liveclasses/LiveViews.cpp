@@ -135,19 +135,27 @@ Object* LiveRow(Object& parent, bool student) {
 }
 
 Object* RecordedRow(Object& parent) {
-    Object* row = CardRoot(parent, "Lives_Prefab", 120);
+    Object* row = parent.CreateChild("Lives_Prefab");
+    auto* b = row->SetWidget(new ui::Button);
+    b->SetColor(palette::CardBackground);
+    b->SetCornerRadius(12);
+    ui::SetPreferredHeight(b, 120);
+    auto* layout = new QHBoxLayout(b);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(12);
     auto* card = row->AddComponent<Lives_Cards>();
     auto* thumb = row->CreateChild("Thumb")->SetWidget(new ui::Image);
-    thumb->setFixedSize(96, 54);
+    thumb->setFixedSize(112, 63);
     thumb->SetCornerRadius(8);
+    thumb->SetPicture(Dot(QColor(90, 90, 90)));
     ClickThrough(thumb);
     card->cacheImage.user = thumb;
-    card->Title = Text(row, "Title", "", ui::text_size::Body, palette::Text, true);
-    card->Description = Text(row, "Description", "", ui::text_size::Small, palette::TextMuted);
-    card->txtVideoDuration = Text(row, "txtVideoDuration", "", ui::text_size::Small, palette::Accent);
-    for (QWidget* w : {static_cast<QWidget*>(card->Title), static_cast<QWidget*>(card->Description),
-                       static_cast<QWidget*>(card->txtVideoDuration)})
-        ClickThrough(w);
+    Object* texts = Column(row, "Texts", 2);
+    ClickThrough(texts->widget());
+    Stretch(row, texts);
+    card->Title = Text(texts, "Title", "", ui::text_size::Body, palette::Text, true);
+    card->Description = Text(texts, "Description", "", ui::text_size::Small, palette::TextMuted);
+    card->txtVideoDuration = Text(texts, "txtVideoDuration", "", ui::text_size::Small, palette::Accent);
     auto* expander = row->AddComponent<ui::ExpandCollapseOnClick>();
     expander->nonExpandedSize = -1;  // a tap plays, it never expands
     return row;
@@ -200,6 +208,36 @@ Object* Notice(Object* parent, const char* name) {
 }
 
 // ---- Pages -------------------------------------------------------------------------------------
+
+// The presence page's two tabs. Both lists wake with the scene (a list first woken later would
+// drop what its driver gave it meanwhile); the online tab is hidden once they have.
+class PresenceTabs final : public Component {
+public:
+    Ref<Object> inPerson, online;
+    QPointer<ui::Button> inPersonTab, onlineTab;
+    QPointer<ui::Label> inPersonCaption, onlineCaption;
+
+    void Start() override {
+        Ref<PresenceTabs> self(this);
+        if (inPersonTab)
+            inPersonTab->SetListener([self] {
+                if (self) self->Show(true);
+            });
+        if (onlineTab)
+            onlineTab->SetListener([self] {
+                if (self) self->Show(false);
+            });
+        Show(true);
+    }
+    void Show(bool inPersonShown) {
+        if (Object* o = inPerson.get()) o->SetActive(inPersonShown);
+        if (Object* o = online.get()) o->SetActive(!inPersonShown);
+        if (inPersonTab) inPersonTab->SetColor(inPersonShown ? palette::Accent : palette::FieldBackground);
+        if (onlineTab) onlineTab->SetColor(inPersonShown ? palette::FieldBackground : palette::Accent);
+        if (inPersonCaption) inPersonCaption->SetColor(inPersonShown ? palette::TextOnAccent : palette::Text);
+        if (onlineCaption) onlineCaption->SetColor(inPersonShown ? palette::Text : palette::TextOnAccent);
+    }
+};
 
 void BuildLivePage(Page& page) {
     Object* content = PageContent(page);
@@ -283,15 +321,17 @@ void BuildPresencePage(Page& page, GetStudents_Atendence& roll) {
     Object* code = Row(area, "Code");
     Object* generate = code->CreateChild("bntGenerateToken");
     auto* gb = generate->SetWidget(new ui::Button);
-    gb->SetColor(ui::Color::Clear());
+    gb->SetColor(palette::FieldBackground);
+    gb->SetCornerRadius(12);
     gb->setCursor(Qt::PointingHandCursor);
     ui::SetPreferredHeight(gb, 44);
-    gb->setMinimumWidth(150);
+    gb->setMinimumWidth(170);
     auto* inner = new QHBoxLayout(gb);
-    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setContentsMargins(12, 0, 12, 0);
     auto* back = generate->CreateChild("Picture")->SetWidget(new ui::Image);
+    back->SetPicture(Dot(QColor(174, 199, 255)));
     back->SetColor(ui::Color32(174, 199, 255, 10));
-    back->SetCornerRadius(10);
+    back->setFixedSize(24, 24);
     ClickThrough(back);
     auto* caption = Text(generate, "Text", "Gerar código", ui::text_size::Button, palette::Text, true);
     caption->SetAlignment(Qt::AlignCenter);
@@ -306,11 +346,12 @@ void BuildPresencePage(Page& page, GetStudents_Atendence& roll) {
     Object* tabs = Row(area, "Tabs");
     auto* inPersonTab = Action(tabs, "Tab_Presence", "", palette::Accent, palette::TextOnAccent, 40);
     auto* onlineTab = Action(tabs, "Tab_Online", "", palette::FieldBackground, palette::Text, 40);
+    Stretch(tabs, tabs->Child("Tab_Presence"));
+    Stretch(tabs, tabs->Child("Tab_Online"));
     Object* inPerson = Column(area, "InPerson");
     Object* online = Column(area, "Online");
     Stretch(area, inPerson);
     Stretch(area, online);
-    online->SetActive(false);
     for (ui::Button* b : {inPersonTab, onlineTab}) new QHBoxLayout(b);
     roll.label_PresenceTab_1 =
         Text(tabs->Child("Tab_Presence"), "label_PresenceTab_1", "Presencial", ui::text_size::Body, palette::TextOnAccent, true);
@@ -319,15 +360,13 @@ void BuildPresencePage(Page& page, GetStudents_Atendence& roll) {
     roll.label_OnlineTab_1 = Text(tabs->Child("Tab_Online"), "label_OnlineTab_1", "Online", ui::text_size::Body, palette::Text, true);
     roll.label_OnlineTab_1->SetAlignment(Qt::AlignCenter);
     ClickThrough(roll.label_OnlineTab_1);
-    Ref<Object> inPersonRef(inPerson), onlineRef(online);
-    inPersonTab->SetListener([inPersonRef, onlineRef] {
-        if (inPersonRef) inPersonRef->SetActive(true);
-        if (onlineRef) onlineRef->SetActive(false);
-    });
-    onlineTab->SetListener([inPersonRef, onlineRef] {
-        if (inPersonRef) inPersonRef->SetActive(false);
-        if (onlineRef) onlineRef->SetActive(true);
-    });
+    auto* switcher = tabs->AddComponent<PresenceTabs>();
+    switcher->inPerson = inPerson;
+    switcher->online = online;
+    switcher->inPersonTab = inPersonTab;
+    switcher->onlineTab = onlineTab;
+    switcher->inPersonCaption = roll.label_PresenceTab_1;
+    switcher->onlineCaption = roll.label_OnlineTab_1;
 
     roll.txt_RoomID_Info = Text(inPerson, "txt_RoomID_Info", "", ui::text_size::Small, palette::TextMuted);
     Object* header = Row(inPerson, "Header");

@@ -147,7 +147,9 @@ Object* RecordedRow(Object& parent) {
     auto* thumb = row->CreateChild("Thumb")->SetWidget(new ui::Image);
     thumb->setFixedSize(112, 63);
     thumb->SetCornerRadius(8);
-    thumb->SetPicture(Dot(QColor(90, 90, 90)));
+    QImage placeholder(16, 9, QImage::Format_ARGB32_Premultiplied);
+    placeholder.fill(QColor(62, 66, 88));
+    thumb->SetPicture(placeholder);
     ClickThrough(thumb);
     card->cacheImage.user = thumb;
     Object* texts = Column(row, "Texts", 2);
@@ -156,6 +158,9 @@ Object* RecordedRow(Object& parent) {
     card->Title = Text(texts, "Title", "", ui::text_size::Body, palette::Text, true);
     card->Description = Text(texts, "Description", "", ui::text_size::Small, palette::TextMuted);
     card->txtVideoDuration = Text(texts, "txtVideoDuration", "", ui::text_size::Small, palette::Accent);
+    for (QWidget* w : {static_cast<QWidget*>(card->Title), static_cast<QWidget*>(card->Description),
+                       static_cast<QWidget*>(card->txtVideoDuration)})
+        ClickThrough(w);
     auto* expander = row->AddComponent<ui::ExpandCollapseOnClick>();
     expander->nonExpandedSize = -1;  // a tap plays, it never expands
     return row;
@@ -247,7 +252,7 @@ void BuildLivePage(Page& page) {
     auto* lives = area->AddComponent<Get_Lives>();
     // The school-year tabs join here once the tab component exists.
     Text(area, "LiveTitle", "Ao vivo", ui::text_size::Title, palette::Text, true);
-    Object* liveList = ListView(area, "ClassicSRIA_Lives", 140);
+    Object* liveList = ListView(area, "ClassicSRIA_Lives", 250);
     auto* live = AddAdapter<ClassicSRIA_Lives>(liveList);
     live->Lives_Prefab_Teacher = [](Object& p) { return LiveRow(p, false); };
     live->Lives_Prefab_Student = [](Object& p) { return LiveRow(p, true); };
@@ -255,7 +260,7 @@ void BuildLivePage(Page& page) {
     Object* filters = Row(area, "Filters");
     lives->subjects_drop = Drop(filters, "subjects_drop");
     lives->date_drop = Drop(filters, "date_drop");
-    Object* recordedList = ListView(area, "ClassicSRIA_Classes", 200);
+    Object* recordedList = ListView(area, "ClassicSRIA_Classes", 150);
     Stretch(area, recordedList, 2);
     auto* recorded = AddAdapter<ClassicSRIA_Classes>(recordedList);
     recorded->Lives_Prefab = [](Object& p) { return RecordedRow(p); };

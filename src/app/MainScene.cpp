@@ -8,6 +8,8 @@
 #include "app/SceneKit.h"
 #include "content/HomeViews.h"
 #include "content/VideoViews.h"
+#include "content/RecordedViews.h"
+#include "content/CoursePageViews.h"
 #include "doubts/DoubtViews.h"
 #include "appointments/AppointmentViews.h"
 #include "content/ActivityViews.h"
@@ -263,6 +265,8 @@ void BuildMainScene(Engine& e) {
         BuildUserHeader(e, *page);
     BuildVideoPage(e, *pages.Page_Video);
     BuildExercisesPage(e, *pages.Page_Exercises);
+    BuildVideoNotes(e, *pages.Page_Video);
+    BuildRecordedClassesPage(e, *pages.Page_Recorded_Classes);
     // Fast doubts: the chat with the connection, and the student's doubts page.
     BuildChatPage(e, *pages.Page_Chat, e.FindObject("bnt_PlantoesTab"));
     BuildStudentDoubtsPage(e, *pages.Page_Doubts_Student_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
@@ -273,6 +277,7 @@ void BuildMainScene(Engine& e) {
     BuildTeacherAppointments(e, *pages.Page_Scheduled_Teacher_Classes, appointmentLists);
     BuildWarningBallow(e);
     BuildCourseCatalogue(e, *pages.Page_Infos_Courses);
+    BuildCoursePage(e, *pages.Page_Infos_Courses);
     BuildHomeCourses(e, *pages.Page_Home_Courses);
     BuildCategoryPage(e, *pages.Page_Category_Courses);
     BuildProfileShaping(e, *shell);

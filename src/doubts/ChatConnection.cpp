@@ -2,6 +2,8 @@
 // dispatcher of pushed messages.
 #include <algorithm>
 
+#include "appointments/Calendly.h"
+#include "appointments/Calendly_Teacher.h"
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/FastDoubts_Card.h"
@@ -13,8 +15,19 @@
 #include "platform/services/Prefs.h"
 #include "platform/services/Sound.h"
 #include "shell/Page.h"
+#include "shell/Push_Registration.h"
+
+namespace chat_push {
+// A push read for its type alone.
+struct PushType {
+    Text type;
+};
+JSON_RECORD(PushType, type)
+}  // namespace chat_push
 
 namespace {
+
+using chat_push::PushType;
 
 constexpr size_t kLoggedTypeChars = 40;
 
@@ -46,11 +59,6 @@ std::string Shorten(std::string_view s) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';
     return out;
 }
-
-struct PushType {
-    Text type;
-};
-JSON_RECORD(PushType, type)
 
 void LogSkipped(std::string_view type, size_t length, const std::string& why) {
     Log("Mensagem ignorada (tipo \"" + Shorten(type) + "\", " + std::to_string(length) + " bytes): " + why);
@@ -94,6 +102,12 @@ void Chat_WebSocket::Update() {
     // The whole queue, in arrival order; what several pushes ask of the lists runs once after.
     if (websocket) {
         const std::shared_ptr<WebSocket> current = websocket;
+        // Bubbles added to a shown column each lay the whole chat out again; while hidden the
+        // column lays out once, when it is shown after the drain.
+        QWidget* column = Content_Chat ? Content_Chat->widget() : nullptr;
+        const bool batch = column && column->isVisible() && current->HasEvents();
+        const float position = batch && ChatScroll ? ChatScroll->VerticalNormalizedPosition() : 0;
+        if (batch) column->hide();
         draining_ = true;
         for (WebSocketEvent& e : current->Drain()) {
             switch (e.kind) {
@@ -108,6 +122,10 @@ void Chat_WebSocket::Update() {
         }
         draining_ = false;
         AfterDrain();
+        if (batch) {
+            column->show();
+            if (ChatScroll) ChatScroll->SetVerticalNormalizedPosition(position);
+        }
     }
 
     if (currentTime < timeSendPing) {
@@ -157,7 +175,7 @@ void Chat_WebSocket::OnOpen() {
         ReloadChat = false;
         canSendMessage = true;
         UpdateConnectionID = false;
-        // The device's notifications are cleared here once their reset component is in the scene.
+        if (Notifications_Reset* reset = Find<Notifications_Reset>(true)) reset->Clean_PushNotifications();
         Send_MessagesAlreadyRead();
         // The roll call's open class and its subject's calendar are asked again.
         if (GetStudents_Atendence* roll = Find<GetStudents_Atendence>(true)) roll->ReloadAfterReconnect();
@@ -167,10 +185,10 @@ void Chat_WebSocket::OnOpen() {
         }
         if (isStudent) {
             if (StudentArea* area = Lazy(studentArea, true)) area->Call_Coroutine_Doubts(true, true, "");
-            // The student's appointments page reloads here once it is in the scene.
         } else {
-            // The teacher's doubt lists and appointments page reload here once they are in the scene.
+            // The teacher's doubt lists reload here once the teacher's area is in the scene.
         }
+        ReloadAppointments();
     }
     FlushOutbox();
 }
@@ -311,9 +329,18 @@ void Chat_WebSocket::OnBareText(const std::string& text) {
         }
     } else if (text == ws::kRefreshCalendly) {
         Log("refresh_calendly: " + text);
-        // The side's appointments page reloads here once it is in the scene.
+        ReloadAppointments();
     } else {
         LogSkipped("?", text.size(), "não é JSON");
+    }
+}
+
+// The appointments page of the device's side.
+void Chat_WebSocket::ReloadAppointments() {
+    if (isStudent) {
+        if (Calendly* page = Find<Calendly>(true)) page->LoadOnStart();
+    } else if (Calendly_Teacher* page = Find<Calendly_Teacher>(true)) {
+        page->LoadOnStart();
     }
 }
 

@@ -192,6 +192,7 @@ private:
     std::string UserID() const;
     std::string ClockText() const;
     std::int64_t NextLocalStamp() const;
+    void ReloadAppointments();
     Getdata_db::FastDoubtUserId* CachedStudentDoubt(const std::string& id) const;
 
     std::deque<Pending> outbox_;

@@ -1,6 +1,8 @@
 #include "shell/Caches.h"
 
 #include "content/AllCourses.h"
+#include "content/GetSubjectUser.h"
+#include "content/Get_HomeCourses.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Device.h"
@@ -127,10 +129,14 @@ Routine AllCourses_Cache::DownloadUserProgress() {
             if (json::Read(reply.text, progress, &error)) {
                 allcourseUser = progress;
                 SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
-                // The course page takes this catalogue and this progress and recomputes.
+                // The course page takes this catalogue and this progress and recomputes, with
+                // the home rows downloaded beside them when there are new ones.
                 if (::AllCourses* page = Lazy(AllCourses, true)) {
                     page->allcourse = allcourse;
                     page->allcourseUser = allcourseUser;
+                    const HomeCourses_Cache* rows = GetComponent<HomeCourses_Cache>();
+                    if (Get_HomeCourses* home = page->get_HomeCourses.get(); home && rows && rows->homeCourses.HasValue())
+                        home->homeCourses = rows->homeCourses;
                     page->Get_Percentage(true, nullptr);
                 }
                 co_return;
@@ -179,7 +185,7 @@ Routine AllSchool_Cache::Download(std::string schoolid) {
                     }
                     prefs.Save();
                 }
-                // The recorded-classes page takes the fresh tree from the save file here, once it exists.
+                if (GetSubjectUser* page = Find<GetSubjectUser>(true)) page->Get_AllSchool_Cache();
                 co_return;
             }
             error = "school tree unreadable: " + error;

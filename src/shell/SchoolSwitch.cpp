@@ -4,6 +4,7 @@
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFile.h"
 #include "content/Activity.h"
+#include "content/GetSubjectUser.h"
 #include "liveclasses/Get_Lives.h"
 #include "shell/Screen_Controller.h"
 #include "shell/Caches.h"
@@ -14,7 +15,7 @@
 void TakeSchoolTree(Component& from, const std::string& schoolid) {
     Services& s = from.services();
     if (s.saveFile->Exists("AllSchool_" + schoolid)) {
-        // The recorded-classes page takes the saved tree here too, once it exists.
+        if (GetSubjectUser* page = from.Find<GetSubjectUser>(true)) page->Get_AllSchool_Cache();
         if (AllSchool* current = from.Find<AllSchool>(true)) current->Load_Start();
         return;
     }
@@ -26,6 +27,10 @@ void TakeClassProgress(Component& from, const std::string& schoolid) {
     Services& s = from.services();
     // A saved copy is what the recorded-classes page reads itself.
     if (s.saveFile->Exists("AllSchoolUsrNtV_" + schoolid)) return;
+    if (GetSubjectUser* page = from.Find<GetSubjectUser>(true)) {
+        page->Load_Start();
+        return;
+    }
     if (GetSubjectUser_Cache* cache = from.Find<GetSubjectUser_Cache>(true))
         cache->GetCache(schoolid, s.prefs->GetString("LevelID"), s.prefs->GetString("UserID"));
 }

@@ -8,6 +8,7 @@
 
 #include "CoursesKit.h"
 #include "content/CourseProgress.h"
+#include "content/Percentages_Courses.h"
 #include "shell/Caches.h"
 #include "support/CapturingLog.h"
 
@@ -102,6 +103,43 @@ TEST(Progress, AttachesTheUsersOwnRecordAndANewBlankOneOtherwise) {
     // A record that is gone is not kept on the video.
     ComputeCourseProgress(catalogue, Progress({}), rows);
     EXPECT_EQ(videos[0]->movieseasonclassuser->videostatus, " ");
+
+    // A blank record something wrote to is not taken for a blank one.
+    const auto written = videos[1]->movieseasonclassuser;
+    written->videowatched = "00:00:40";
+    ComputeCourseProgress(catalogue, Progress({}), rows);
+    EXPECT_NE(videos[1]->movieseasonclassuser, written);
+    EXPECT_EQ(videos[1]->movieseasonclassuser->videowatched, " ");
+}
+
+TEST(Progress, LongAbsentAndEmptyIdsMatchExactly) {
+    const std::string longCourse(60, 'c'), longSeason = "temporada-" + std::string(40, 's');
+    List<db::AllCourses> catalogue = {Course(longCourse, {Season(longCourse, longSeason, 2)}), Course("k", {Season("k", "", 1)})};
+    // An absent season id is not an empty one.
+    auto absent = Video("k", "", "m2");
+    absent->seasonid.Reset();
+    catalogue[1]->courseseasons[0]->courseseasonmovies.push_back(absent);
+    List<HomeCourses> rows;
+    auto noSeason = Record("k", "", "m2", "completed");
+    noSeason->seasonid.Reset();
+    ComputeCourseProgress(catalogue,
+                          Progress({Record(longCourse, longSeason, "m1", "completed"),
+                                    Record(longCourse, longSeason.substr(0, longSeason.size() - 1), "m2", "completed"),
+                                    Record("k", "", "m1", "completed"), noSeason}),
+                          rows);
+    const auto& longVideos = catalogue[0]->courseseasons[0]->courseseasonmovies;
+    EXPECT_EQ(longVideos[0]->movieseasonclassuser->videostatus, "completed");
+    EXPECT_EQ(longVideos[1]->movieseasonclassuser->videostatus, " ") << "one letter shorter is another season";
+    EXPECT_EQ(catalogue[0]->watchedVideos, 1);
+    const auto& shortVideos = catalogue[1]->courseseasons[0]->courseseasonmovies;
+    EXPECT_EQ(shortVideos[0]->movieseasonclassuser->videostatus, "completed") << "empty season ids match";
+    EXPECT_EQ(shortVideos[1]->movieseasonclassuser, noSeason) << "absent season ids match";
+    EXPECT_EQ(catalogue[1]->watchedVideos, 2);
+
+    // An absent id never matches an empty one, either way round.
+    auto emptyNotAbsent = Record("k", "", "m2", "completed");
+    ComputeCourseProgress(catalogue, Progress({emptyNotAbsent}), rows);
+    EXPECT_EQ(shortVideos[1]->movieseasonclassuser->videostatus, " ");
 }
 
 TEST(Progress, TextIsTheSlidersValueInWholePercents) {
@@ -315,6 +353,24 @@ TEST(Catalogue, TheCatalogueCacheHandsOverItsListAndProgressAndTheRowsAreRebuilt
     EXPECT_EQ(w.HomeCards()[1]->LabelName->Text(), "Curso novo");
 }
 
+TEST(Catalogue, FreshHomeRowsDownloadedInTheSceneReachTheHomePage) {
+    CoursesWorld w;
+    w.Seed(SmallCatalogue(), {Row("Destaques", {Entry("c1")})});
+    w.ServeProgress(FakeHttp::Ok(NoProgress()));
+    w.Open(0.2);
+    ASSERT_EQ(w.home().allContents.size(), 1u);
+
+    // What remote configuration starts when the course data is stale.
+    w.app.http().OnGet("/prod/course").Reply(FakeHttp::Ok(json::Write(
+        List<HomeCourses>{Row("Novidades", {Entry("c2")}), Row("Todos", {Entry("c1"), Entry("c2")})})));
+    w.app.http().OnGet("/prod/course/all").Reply(FakeHttp::Ok(json::Write(SmallCatalogue())));
+    w.app.Find<HomeCourses_Cache>(true)->GetCache("u-1");
+    w.app.Advance(0.3);
+    ASSERT_EQ(w.home().allContents.size(), 2u);
+    EXPECT_EQ(w.home().allContents[0]->txtNameLabel->Text(), "Novidades  (1)");
+    EXPECT_EQ(w.home().allContents[0]->listCards[0]->LabelName->Text(), "Curso c2");
+}
+
 TEST(Catalogue, ABackStepToHomeRefreshesTheCardsInPlace) {
     CoursesWorld w;
     w.Seed(SmallCatalogue(), {Row("Destaques", {Entry("c1"), Entry("c2")})});
@@ -350,6 +406,27 @@ TEST(Catalogue, ABackStepElsewhereLeavesTheHomeCardsAlone) {
     w.back().Back_ToScene();
     w.app.Advance(0.3);
     EXPECT_EQ(log.Count("Atualizando dados de user!"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PercentagesCourses, CopiesTheStoredProgressAndThenTheCatalogue) {
+    AppHarness app([](Engine& e) {
+        e.RegisterScene("Copies", [](Engine& engine) { engine.CreateObject("Holder")->AddComponent<Percentages_Courses>(); });
+    });
+    SaveList(app.saveFile(), "AllCourses", SmallCatalogue());
+    app.LoadScene("Copies");
+    app.RunFrames(1);
+    EXPECT_TRUE(app.Find<Percentages_Courses>()->allcourse.empty()) << "no progress stored: nothing more is read";
+
+    SaveRecord(app.saveFile(), "AllCourseUsrNtV", Progress({Record("c1", "s1", "m1", "completed")}));
+    app.LoadScene("Copies");
+    app.RunFrames(1);
+    auto* copies = app.Find<Percentages_Courses>();
+    EXPECT_EQ(copies->allcourseUser.movieseasonclassuserList.size(), 1u);
+    EXPECT_EQ(copies->allcourse.size(), 3u);
 }
 
 }  // namespace

@@ -147,3 +147,21 @@ TEST(ChatConnection, AcceptStatusAndAvailabilityWhileClosedAreRefusedWithANotice
 }
 
 }  // namespace
+
+TEST(ChatConnection, AReopenAndRefreshCalendlyReloadTheStudentsAppointmentsAndAReopenClearsNotifications) {
+    ChatWorld w;
+    w.app.http().OnGet("/prod/calendly/user").Reply(FakeHttp::Ok(R"({"calendlyList":[],"calendlySchoolLevelSubject":[]})"));
+    w.app.Advance(40);  // the page's first reading settles
+    const int reads = w.app.http().Count("/prod/calendly/user");
+    const int clears = w.app.notifications().cancelAllCount();
+
+    w.Push("refresh_calendly");
+    w.app.RunFrames(2);
+    EXPECT_EQ(w.app.http().Count("/prod/calendly/user"), reads + 1);
+    EXPECT_EQ(w.app.notifications().cancelAllCount(), clears) << "a push clears nothing";
+
+    w.ws().Drop();
+    w.app.RunFrames(4);
+    EXPECT_EQ(w.app.http().Count("/prod/calendly/user"), reads + 2);
+    EXPECT_EQ(w.app.notifications().cancelAllCount(), clears + 1);
+}

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "ProfileKit.h"
+#include "platform/qt/SqliteSaveFile.h"
 #include "shell/Quit.h"
 #include "support/CapturingLog.h"
 
@@ -132,6 +133,29 @@ TEST(Logout, KeepsOnlyThePushTokenDeletesTheDocumentsAndOpensTheLoginScene) {
     w.app.Advance(0.2);
     EXPECT_EQ(w.app.engine().activeSceneName(), "Login");
     EXPECT_EQ(w.app.http().Count("/prod/logoff"), 1) << "the kept token is unregistered";
+}
+
+// The copies of the save file set aside as unreadable hold the same user's documents: the
+// logout deletes them with the file, on the real save file.
+TEST(Logout, AlsoDeletesTheCopiesOfTheSaveFileSetAside) {
+    QuestionWorld w;
+    const std::string path = w.data.filePath("SaveFile.db").toStdString();
+    {
+        QFile old(QString::fromStdString(path + ".corrupt-20240101-000000"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("a copy of the previous user's documents");
+        QFile damaged(QString::fromStdString(path));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a save file");
+    }
+    auto real = std::make_shared<SqliteSaveFile>(path);
+    ASSERT_TRUE(real->Save("AllSchool_aurora", TreeOf("aurora")));  // sets the damaged one aside too
+    w.app.engine().services().saveFile = real;
+    ASSERT_EQ(QDir(w.data.path()).entryList({"SaveFile.db.corrupt-*"}, QDir::Files).size(), 2);
+
+    w.question().Activate();
+    ASSERT_TRUE(w.app.Click(w.question()._bntYes));
+    EXPECT_THAT(QDir(w.data.path()).entryList({"SaveFile.db*"}, QDir::Files), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -26,22 +26,28 @@ struct Shot : MainWorld {
 
 TEST(ProfileScreenshots, SchoolChooser) {
     Shot s("Teacher_Calendly", 3);
+    ASSERT_EQ(s.Shown(), std::vector<std::string>{"Page_SelectSchool"});
     ExpectPicture(s.app.Screenshot("profile-school-chooser"));
 }
 
 TEST(ProfileScreenshots, ChildChooser) {
     Shot s("Parent", 2);
+    ASSERT_EQ(s.Shown(), std::vector<std::string>{"Page_SelectChild"});
     ExpectPicture(s.app.Screenshot("profile-child-chooser"));
-    s.app.Click(s.app.Find<Children_Screen>(true)->bnt_OpenScreenChildrenInfos);
+    Children_Screen& chooser = *s.app.Find<Children_Screen>(true);
+    ASSERT_TRUE(s.app.Click(chooser.bnt_OpenScreenChildrenInfos));
     s.app.Advance(0.2);
+    ASSERT_TRUE(chooser.Page_ChildrenInfos && chooser.Page_ChildrenInfos->Shown()) << "the click opened the child's data";
     ExpectPicture(s.app.Screenshot("profile-child-data"));
 }
 
 TEST(ProfileScreenshots, ProfilePageAndHeader) {
     Shot s("Student", 0);
+    ASSERT_EQ(s.Shown(), std::vector<std::string>{"Page_Home_Courses"});
     ExpectPicture(s.app.Screenshot("profile-header-home"));
-    s.app.Click(s.HeaderOn(s.pages().Page_Home_Courses)->bnt_OpenUserScreen);
+    ASSERT_TRUE(s.app.Click(s.HeaderOn(s.pages().Page_Home_Courses)->bnt_OpenUserScreen));
     s.app.Advance(0.2);
+    ASSERT_EQ(s.Shown(), std::vector<std::string>{"Page_User"}) << "the click opened the profile page";
     ExpectPicture(s.app.Screenshot("profile-page"));
 }
 
@@ -49,9 +55,11 @@ TEST(ProfileScreenshots, ParentHeaderAndLogoutQuestion) {
     Shot s("Parent", 2);
     s.sc().NavigateToPage(s.pages().Page_Messages);
     s.app.Advance(0.2);
+    ASSERT_EQ(s.Shown(), std::vector<std::string>{"Page_Messages"});
     ExpectPicture(s.app.Screenshot("profile-header-parent"));
-    s.app.Click(s.HeaderOn(s.pages().Page_Messages)->bnt_Loggout);
+    ASSERT_TRUE(s.app.Click(s.HeaderOn(s.pages().Page_Messages)->bnt_Loggout));
     s.app.Advance(0.1);
+    ASSERT_TRUE(s.app.Find<WarningBallow>(true)->PanelShown()) << "the click opened the question";
     ExpectPicture(s.app.Screenshot("profile-logout-question"));
 }
 

@@ -243,6 +243,16 @@ TEST_F(PictureSlotFixture, SlotsAskingForOnePictureShareOneDownload) {
     EXPECT_EQ(ShownColour(&images[2]), kBlue);
 }
 
+TEST(SharedDownloads, ALoadCancelledAfterItsDownloaderIsGoneTouchesNothing) {
+    auto downloader = std::make_unique<FakeImageDownloader>();
+    ImageLoadPtr a = downloader->Load(CacheImage().RequestFor("https://cdn.test/a.png"));
+    ImageLoadPtr b = downloader->Load(CacheImage().RequestFor("https://cdn.test/a.png"));
+    downloader.reset();
+    a->Cancel();
+    b->Cancel();
+    EXPECT_TRUE(a->Cancelled() && b->Cancelled());
+}
+
 TEST_F(PictureSlotFixture, CancelPendingKeepsWhatTheSlotShows) {
     pictures().Serve("https://a.test/p.png", FakeImageDownloader::Picture(kBlue).After(1));
     Load(slot, "https://a.test/p.png");

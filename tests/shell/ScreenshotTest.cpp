@@ -29,6 +29,7 @@ TEST(Screenshots, LoginFormWithWrongCredentials) {
     OpenLoginScene(app);
     LogIn(app, "ana.souza", "senha-errada");
     app.Advance(0.5);
+    ASSERT_EQ(app.Find<Login_Main>()->labelWrong->Text(), Login_Main::kWrongCredentials);
     ExpectPicture(app.Screenshot("login-form-wrong-credentials"));
 }
 
@@ -38,6 +39,7 @@ TEST(Screenshots, LoginFormWhileLoading) {
     OpenLoginScene(app);
     LogIn(app, "ana.souza", "ana123");
     app.Advance(0.4);
+    ASSERT_TRUE(app.Find<Login_Main>()->isLoading) << "the tap sent the login";
     ExpectPicture(app.Screenshot("login-form-loading"));
 }
 
@@ -58,6 +60,7 @@ TEST(Screenshots, MainScenePageWithTheTabBar) {
     sc->actives_Pages.Page_Load_Screen->Hide();
     ASSERT_TRUE(app.Click("bnt_ClassesTab"));
     app.RunFrames(1);
+    ASSERT_TRUE(sc->actives_Pages.Page_Recorded_Classes->Shown()) << "the tab opened the recorded classes";
     ExpectPicture(app.Screenshot("main-recorded-classes"));
 }
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/services/Pictures.h"
 
@@ -54,54 +56,72 @@ std::optional<QByteArray> ImageDownloader::StoredBytes(const ImageRequest& reque
     return pictures::ReadFile(path);
 }
 
+namespace {
+
 // One download and the loads that wait for it.
-struct ImageDownloader::Shared {
+struct SharedDownload {
     ImageLoadPtr download;
     std::vector<ImageLoadPtr> loads;
 };
 
+}  // namespace
+
+// Held by the downloader and only watched by its loads, so a load cancelled after the downloader
+// is gone touches nothing.
+struct ImageDownloader::Running {
+    std::unordered_map<std::string, std::shared_ptr<SharedDownload>> byKey;
+
+    void Forget(const std::string& key, const std::shared_ptr<SharedDownload>& shared) {
+        if (auto it = byKey.find(key); it != byKey.end() && it->second == shared) byKey.erase(it);
+    }
+    void Settle(const std::string& key, const std::shared_ptr<SharedDownload>& shared) {
+        Forget(key, shared);
+        const ImageLoad& d = *shared->download;
+        // Completions may load the same picture again: that starts a new download.
+        const std::vector<ImageLoadPtr> loads = std::move(shared->loads);
+        shared->loads.clear();
+        for (const ImageLoadPtr& load : loads) {
+            load->onCancel = nullptr;
+            load->Finish(d.Picture(), d.FromCache(), d.Error());
+        }
+    }
+    void Leave(const std::string& key, const std::shared_ptr<SharedDownload>& shared) {
+        std::erase_if(shared->loads, [](const ImageLoadPtr& l) { return l->Cancelled(); });
+        if (!shared->loads.empty()) return;
+        Forget(key, shared);
+        if (shared->download) shared->download->Cancel();
+    }
+};
+
 ImageLoadPtr ImageDownloader::Load(ImageRequest request, ImageLoad::Completion completion) {
+    if (!running_) running_ = std::make_shared<Running>();
     auto load = std::make_shared<ImageLoad>(request);
     load->completion = std::move(completion);
     load->SetCachePath(CacheFilePath(request));
     const std::string key = request.url + '\n' + load->CachePath() + '\n' + std::to_string(int(request.mode));
 
-    std::shared_ptr<Shared> shared;
-    if (auto it = running_.find(key); it != running_.end()) {
+    std::shared_ptr<SharedDownload> shared;
+    const std::weak_ptr<Running> running = running_;
+    if (auto it = running_->byKey.find(key); it != running_->byKey.end()) {
         shared = it->second;
     } else {
-        shared = std::make_shared<Shared>();
-        running_[key] = shared;
-        std::weak_ptr<Shared> weak = shared;
-        shared->download = StartLoad(std::move(request), [this, key, weak](const QImage&, int) {
-            if (auto s = weak.lock()) Settle(key, s);
+        shared = std::make_shared<SharedDownload>();
+        running_->byKey[key] = shared;
+        std::weak_ptr<SharedDownload> weak = shared;
+        shared->download = StartLoad(std::move(request), [running, key, weak](const QImage&, int) {
+            auto r = running.lock();
+            auto s = weak.lock();
+            if (r && s) r->Settle(key, s);
         });
     }
     shared->loads.push_back(load);
-    std::weak_ptr<Shared> weak = shared;
-    load->onCancel = [this, key, weak] {
-        if (auto s = weak.lock()) Leave(key, s);
+    std::weak_ptr<SharedDownload> weak = shared;
+    load->onCancel = [running, key, weak] {
+        auto r = running.lock();
+        auto s = weak.lock();
+        if (r && s) r->Leave(key, s);
     };
     // An implementation that ended the download at once (a refused request) already settled.
-    if (shared->download && shared->download->Done()) Settle(key, shared);
+    if (shared->download && shared->download->Done()) running_->Settle(key, shared);
     return load;
-}
-
-void ImageDownloader::Settle(const std::string& key, const std::shared_ptr<Shared>& shared) {
-    if (auto it = running_.find(key); it != running_.end() && it->second == shared) running_.erase(it);
-    const ImageLoad& d = *shared->download;
-    // Completions may load the same picture again: that starts a new download.
-    const std::vector<ImageLoadPtr> loads = std::move(shared->loads);
-    shared->loads.clear();
-    for (const ImageLoadPtr& load : loads) {
-        load->onCancel = nullptr;
-        load->Finish(d.Picture(), d.FromCache(), d.Error());
-    }
-}
-
-void ImageDownloader::Leave(const std::string& key, const std::shared_ptr<Shared>& shared) {
-    std::erase_if(shared->loads, [](const ImageLoadPtr& l) { return l->Cancelled(); });
-    if (!shared->loads.empty()) return;
-    if (auto it = running_.find(key); it != running_.end() && it->second == shared) running_.erase(it);
-    if (shared->download) shared->download->Cancel();
 }

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include <QByteArray>
 #include <QImage>
@@ -107,11 +105,8 @@ protected:
     virtual ImageLoadPtr StartLoad(ImageRequest request, ImageLoad::Completion completion) = 0;
 
 private:
-    struct Shared;
-    void Settle(const std::string& key, const std::shared_ptr<Shared>& shared);
-    void Leave(const std::string& key, const std::shared_ptr<Shared>& shared);
-
-    std::unordered_map<std::string, std::shared_ptr<Shared>> running_;
+    struct Running;  // the shared downloads under way, by picture
+    std::shared_ptr<Running> running_;
 };
 
 // A folder or file name that stays where it is put: not empty, not "." or "..", no "/" or "\",

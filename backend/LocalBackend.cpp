@@ -450,6 +450,9 @@ Reply LocalBackend::Admin(const QString& method, const QString& path, const QByt
     } else if (path == QLatin1String("/admin/remoteconfig")) {
         if (text("name").isEmpty()) return Reply::Text(QStringLiteral("falta name"), 400);
         store_.SetRemoteConfig(text("name"), text("value"), text("schoolid"));
+    } else if (path == QLatin1String("/admin/rollcall/close")) {
+        if (!store_.CloseRollCall(text("key"))) return Reply::Text(QStringLiteral("aula desconhecida: ") + text("key"), 404);
+        Changed();
     } else if (path == QLatin1String("/admin/teacherstatus")) {
         if (text("userid").isEmpty() || text("subjectid").isEmpty()) return Reply::Text(QStringLiteral("falta userid ou subjectid"), 400);
         store_.SetTeacherStatus(text("userid"), text("subjectid"), text("status"));

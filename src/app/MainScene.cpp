@@ -13,6 +13,7 @@
 #include "doubts/DoubtViews.h"
 #include "appointments/AppointmentViews.h"
 #include "content/ActivityViews.h"
+#include "liveclasses/LiveViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -284,4 +285,5 @@ void BuildMainScene(Engine& e) {
     BuildRemoteConfig(e);
     BuildMessageBoard(e, *pages.Page_Messages, *pages.Page_MessagesInbox);
     BuildActivities(e, *pages.Page_Activity, *pages.Page_Activity_SeeAll);
+    BuildLiveClasses(e, pages);
 }

@@ -8,6 +8,7 @@
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/FastDoubts_Card.h"
 #include "doubts/StudentArea.h"
+#include "liveclasses/GetStudents_Atendence.h"
 #include "platform/json/Utf8.h"
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
@@ -176,7 +177,8 @@ void Chat_WebSocket::OnOpen() {
         UpdateConnectionID = false;
         if (Notifications_Reset* reset = Find<Notifications_Reset>(true)) reset->Clean_PushNotifications();
         Send_MessagesAlreadyRead();
-        // The roll call's students and class calendar are asked again here once it is in the scene.
+        // The roll call's open class and its subject's calendar are asked again.
+        if (GetStudents_Atendence* roll = Find<GetStudents_Atendence>(true)) roll->ReloadAfterReconnect();
         if (!createUuid_.empty() && createConnection_ > 0 && createConnection_ != connection_) {
             createEchoMaybeLost_ = true;
             reopenedAt_ = engine().unscaledTime();
@@ -300,7 +302,8 @@ void Chat_WebSocket::Dispatch(const std::string& bytes) {
         ws::Receive_Token token;
         if (!ReadPushed(bytes, token, &error)) return LogSkipped(type.Str(), bytes.size(), error);
         receive_Token = token;
-        // Handed to the roll call once it is in the scene.
+        if (GetStudents_Atendence* roll = Find<GetStudents_Atendence>(true))
+            roll->ApplyPushedConfirmation(token.class_attendance_token.Str(), token.class_attendance_userid.Str());
     } else if (type == "ping" || type == "updateconnectionid" || type == "teacher_accept" ||
                type == "fastdoubt_status" || type == "teacher_status") {
         return;

@@ -6,6 +6,7 @@
 
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/StudentArea.h"
+#include "liveclasses/GetStudents_Atendence.h"
 #include "platform/services/Input.h"
 #include "platform/services/Log.h"
 #include "shell/Screen_Controller.h"
@@ -60,7 +61,13 @@ void GoBack::Back_ToScene() {
         chat->CleanMessages_View();
         chat->Reset_FastdoubtID();
     }
-    // A roll call with unsaved changes asks before it is left; it joins later.
+    // A roll call with unsaved changes asks before it is left.
+    Page* presence = sc->actives_Pages.Page_StudentsAttendences;
+    if (GetStudents_Atendence* roll = Find<GetStudents_Atendence>(true);
+        roll && roll->presenceChanged && presence && presence->Shown()) {
+        roll->Back_Button();
+        return;
+    }
     if (BackToPage.empty()) {
         // A first back step on an empty stack only arms the way home.
         BackToPage.push_back(sc->actives_Pages.Page_Home_Courses);

@@ -93,6 +93,12 @@ void Chat_WebSocket::Update() {
     // The whole queue, in arrival order; what several pushes ask of the lists runs once after.
     if (websocket) {
         const std::shared_ptr<WebSocket> current = websocket;
+        // Bubbles added to a shown column each lay the whole chat out again; while hidden the
+        // column lays out once, when it is shown after the drain.
+        QWidget* column = Content_Chat ? Content_Chat->widget() : nullptr;
+        const bool batch = column && column->isVisible() && current->HasEvents();
+        const float position = batch && ChatScroll ? ChatScroll->VerticalNormalizedPosition() : 0;
+        if (batch) column->hide();
         draining_ = true;
         for (WebSocketEvent& e : current->Drain()) {
             switch (e.kind) {
@@ -107,6 +113,10 @@ void Chat_WebSocket::Update() {
         }
         draining_ = false;
         AfterDrain();
+        if (batch) {
+            column->show();
+            if (ChatScroll) ChatScroll->SetVerticalNormalizedPosition(position);
+        }
     }
 
     if (currentTime < timeSendPing) {

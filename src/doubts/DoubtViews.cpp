@@ -293,14 +293,20 @@ Chat_WebSocket* BuildChatPage(Engine& e, Page& page, Object* tabButton) {
     chat->bnt_TeacherAnswerStudent =
         AddPill(answerRow, "bnt_TeacherAnswerStudent", "Atender aluno", palette::Accent, palette::TextOnAccent);
 
-    // The bubbles.
-    Object* list = content->CreateChild("Content_Chat");
-    auto* scroll = list->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
+    // The bubbles, in a plain column: a long chat grows by one bubble at a time, and the column
+    // lays itself out once a frame however many bubbles came.
+    Object* scrollObject = content->CreateChild("ChatScroll");
+    auto* scroll = scrollObject->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
     scroll->SetScrollbarVisible(false);
-    scroll->Content()->SetPadding({14, 14, 8, 8});
-    scroll->Content()->SetSpacing(6);
+    scroll->Content()->SetChildForceExpand(true, false);
     scroll->Content()->SetChildAlignment(Qt::AlignTop);
     Grow(content, scroll);
+    Object* list = scrollObject->CreateChild("Content_Chat");
+    auto* column = list->SetWidget(new QWidget);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(14, 8, 14, 8);
+    columnLayout->setSpacing(6);
+    columnLayout->setAlignment(Qt::AlignTop);
     chat->ChatScroll = scroll;
     chat->Content_Chat = list;
 

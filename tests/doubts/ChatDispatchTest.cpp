@@ -213,3 +213,23 @@ TEST(ChatDispatch, ANewDoubtOnAnEmptyListOpensUnlockedAndSortsFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChatDispatchTeacherSide, TheStudentsTextReachesTheOpenChatAndTheRollCallPushIsReadOnlyHere) {
+    ChatWorld w("Teacher_FastDoubts");
+    w.OpenDoubt(kOpen);
+    w.Push(ChatPush(kOpen, "s1", "u-ana", "Professor?", 50));
+    ASSERT_EQ(w.Bubbles().size(), 1u);
+    EXPECT_TRUE(w.Bubbles()[0]->leftSide);
+    EXPECT_EQ(Obj(w.SentOf("alreadyviewed").back()).value("userid").toString(), "u-ricardo");
+    w.Push(R"({"type":"class_attendance_bytoken","class_attendance_token":"ABC","class_attendance_userid":"u-ana"})");
+    EXPECT_EQ(w.chat().receive_Token.class_attendance_token, "ABC");
+    EXPECT_TRUE(w.chat().receive_Token.class_attendance_teacherid.IsAbsent());
+
+    ChatWorld student;
+    student.Push(R"({"type":"class_attendance_bytoken","class_attendance_token":"ABC","class_attendance_userid":"u-ana"})");
+    EXPECT_TRUE(student.chat().receive_Token.class_attendance_token.IsAbsent()) << "a student ignores it";
+}
+
+}  // namespace

@@ -81,3 +81,33 @@ TEST(FastDoubtsCardTyping, TheNoticeTakesThePlaceOfTheLastMessageAndGivesItBack)
 }
 
 }  // namespace
+
+#include "doubts/MobileKeyboard_Status.h"
+#include "platform/services/Input.h"
+#include "support/FakeDevice.h"
+
+namespace {
+
+TEST(MobileKeyboardStatus, MakesRoomForTheKeyboardFromHalfTheScreenAndGivesItBack) {
+    SharedUiWorld w;
+    MobileKeyboard_Status* status = nullptr;
+    w.system.device->screenSize = QSize(390, 845);
+    w.engine->services().input = std::make_shared<Input>();
+    w.Scene([&](Engine& e) {
+        Object* o = e.CreateObject("Keyboard");
+        status = o->AddComponent<MobileKeyboard_Status>();
+        status->keyboard = o->SetWidget(new ui::TextInput);
+        status->LeftActive = 4;
+        status->BottomActive = 6;
+    });
+    w.Advance(0.05);
+    EXPECT_EQ(status->TopActive, 80) << "no on-screen keyboard here";
+    status->Scroll_Show();
+    EXPECT_EQ(status->TopActive, 845 / 2 - 120);
+    EXPECT_EQ(status->offsetMin, QPointF(0, 845 / 2 - 120));
+    EXPECT_EQ(status->offsetMax, QPointF(4, 6));
+    status->Scroll_Hide();
+    EXPECT_EQ(status->offsetMin, QPointF(0, 80));
+}
+
+}  // namespace

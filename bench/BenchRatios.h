@@ -1,0 +1,5 @@
+#pragma once
+// The ratio reporter the app benchmarks share.
+#include "TimesReporter.h"
+
+using RatioReporter = TimesReporter;

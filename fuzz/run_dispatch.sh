@@ -12,5 +12,5 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="${C
   -DESCOLA_FUZZ_LIBFUZZER=ON -DESCOLA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$out" -j "${JOBS:-4}" --target fuzz_dispatch
 mkdir -p "$out/corpus" "$out/artifacts"
-QT_QPA_PLATFORM=offscreen "$out/fuzz/fuzz_dispatch" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}" "$out/fuzz/fuzz_dispatch" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
   -max_len=8192 -artifact_prefix="$out/artifacts/" -print_final_stats=1 "$out/corpus" fuzz/dispatch_corpus

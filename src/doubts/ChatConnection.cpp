@@ -13,7 +13,17 @@
 #include "platform/services/Sound.h"
 #include "shell/Page.h"
 
+namespace chat_push {
+// A push read for its type alone.
+struct PushType {
+    Text type;
+};
+JSON_RECORD(PushType, type)
+}  // namespace chat_push
+
 namespace {
+
+using chat_push::PushType;
 
 constexpr size_t kLoggedTypeChars = 40;
 
@@ -45,11 +55,6 @@ std::string Shorten(std::string_view s) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';
     return out;
 }
-
-struct PushType {
-    Text type;
-};
-JSON_RECORD(PushType, type)
 
 void LogSkipped(std::string_view type, size_t length, const std::string& why) {
     Log("Mensagem ignorada (tipo \"" + Shorten(type) + "\", " + std::to_string(length) + " bytes): " + why);

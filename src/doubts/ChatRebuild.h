@@ -30,6 +30,16 @@ enum class Mode { Nothing, Rebuild, InPlace };
 // (rebuild) or can be rewritten in place. Nothing when the chat holds no bubble.
 Mode Choose(Chat_WebSocket& chat, const Messages& messages);
 
+// Carries the choice out with the side's own rebuild and refill.
+template <class Area>
+void Analize(Chat_WebSocket& chat, const Messages& messages, Area& area) {
+    switch (Choose(chat, messages)) {
+        case Mode::Rebuild: area.Chat_Reload(); break;
+        case Mode::InPlace: area.Chat_Reload_WithoutInstantiate(); break;
+        case Mode::Nothing: break;
+    }
+}
+
 // Rewrites each bubble from the cached message of the same uuid and sender, mark included;
 // bubbles without one are left as they are.
 void RefillInPlace(Chat_WebSocket& chat, const Messages& messages);

@@ -34,13 +34,6 @@ const Getdata_db::FastDoubtMessage* LastMessage(const Doubt& d) {
     return nullptr;
 }
 
-// Sends the availability; false when it could not go out.
-bool SendStatus(Chat_WebSocket& chat, const std::string& status) {
-    if (!chat.websocket || chat.websocket->State() != WebSocketState::Open) return false;
-    chat.Teacher_Status_Click(status);
-    return true;
-}
-
 bool HasPicture(const Shared<Getdata_db::StudentInfo>& s) {
     return s && !s->imageurl.empty() && !(s->imageurl == " ");
 }
@@ -137,7 +130,7 @@ void ProfessorArea::EnableDisable_QuestionsList() {
     Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
     // The back end learns the availability only from this message: when it cannot go out, the
     // switch and the saved document stay as they were.
-    if (!chat || !SendStatus(*chat, status)) {
+    if (!chat || !chat->Teacher_Status_Click(status)) {
         Log("Disponibilidade não enviada: " + status);
         return;
     }
@@ -460,12 +453,7 @@ void ProfessorArea::SetOpenChatHeader() {
 void ProfessorArea::Analize_ChatReload_Mode() {
     Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
     const Doubt* doubt = chat ? CachedDoubt(chat->fastdoubtIdResult) : nullptr;
-    if (!doubt) return;
-    switch (chatrebuild::Choose(*chat, doubt->messages)) {
-        case chatrebuild::Mode::Rebuild: Chat_Reload(); break;
-        case chatrebuild::Mode::InPlace: Chat_Reload_WithoutInstantiate(); break;
-        case chatrebuild::Mode::Nothing: break;
-    }
+    if (doubt) chatrebuild::Analize(*chat, doubt->messages, *this);
 }
 
 void ProfessorArea::Chat_Reload() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "doubts/ChatRebuild.h"
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/FastDoubts_Card.h"
 #include "platform/json/Json.h"
@@ -404,8 +405,36 @@ void StudentArea::SetOpenChatHeader() {
     if (chat->bnt_SendImage) chat->bnt_SendImage->SetInteractable(live);
 }
 
+Getdata_db::FastDoubtUserId* StudentArea::CachedDoubt(const std::string& id) {
+    if (id.empty()) return nullptr;
+    for (const auto& d : fastDoubtLists.fastDoubtList)
+        if (d && d->subjectid_userid_date == id) return d.get();
+    return nullptr;
+}
+
 void StudentArea::Analize_ChatReload_Mode() {
-    // Rebuilding the open chat from the cached doubt joins with the doubt cards' chat rebuild.
+    Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
+    const Doubt* doubt = chat ? CachedDoubt(chat->fastdoubtIdResult) : nullptr;
+    if (doubt) chatrebuild::Analize(*chat, doubt->messages, *this);
+}
+
+void StudentArea::Chat_Reload() {
+    Log("Chat_Reload");
+    Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
+    if (!chat) return;
+    chat->CleanMessages_View();
+    if (const Doubt* doubt = CachedDoubt(chat->fastdoubtIdResult)) chatrebuild::BuildBubbles(*chat, doubt->messages, Me());
+    if (Object* content = chat->Content_Chat.get())
+        if (auto* resize = content->GetComponent<ResizeContent>()) resize->InvokeResize(0.15f);
+    chat->Invoke(&Chat_WebSocket::SmoothScroll, 0.25);
+}
+
+void StudentArea::Chat_Reload_WithoutInstantiate() {
+    Log("Chat_Reload_WithoutInstantiate");
+    Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
+    if (!chat) return;
+    if (const Doubt* doubt = CachedDoubt(chat->fastdoubtIdResult)) chatrebuild::RefillInPlace(*chat, doubt->messages);
+    chat->Invoke(&Chat_WebSocket::SmoothScroll, 0.15);
 }
 
 void StudentArea::Open_Fastdoubt_SeeAll_Historic() {

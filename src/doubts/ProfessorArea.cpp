@@ -5,6 +5,7 @@
 
 #include "doubts/ChatRebuild.h"
 #include "doubts/Chat_WebSocket.h"
+#include "doubts/DoubtAreaKit.h"
 #include "doubts/FastDoubts_Card.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
@@ -27,12 +28,6 @@ constexpr const char* kIndexKey = "Current_SubjectID_FastDoubts";
 bool IsWaiting(const Text& s) { return s == "Waiting Teacher"; }
 bool IsAccepted(const Text& s) { return s == "Teacher Accepted"; }
 bool IsHistoric(const Text& s) { return s == "Completed" || s == "Canceled"; }
-
-const Getdata_db::FastDoubtMessage* LastMessage(const Doubt& d) {
-    for (auto it = d.messages.Items().rbegin(); it != d.messages.Items().rend(); ++it)
-        if (*it) return it->get();
-    return nullptr;
-}
 
 bool HasPicture(const Shared<Getdata_db::StudentInfo>& s) {
     return s && !s->imageurl.empty() && !(s->imageurl == " ");
@@ -194,18 +189,12 @@ Routine ProfessorArea::Get_Quetions_SubjectID(bool UpdateChatScreen, bool Create
 }
 
 void ProfessorArea::DestroyChildren(Object* parent) {
-    if (!parent) return;
-    while (parent->childCount() > 0) engine().Destroy(parent->child(parent->childCount() - 1));
+    doubtarea::DestroyChildren(engine(), parent);
 }
 
 void ProfessorArea::SortAndPartition() {
-    // Stable: doubts with equal times keep the answer's order.
-    auto& all = fastDoubtSubjectId.Items();
-    std::stable_sort(all.begin(), all.end(), [](const Shared<Doubt>& a, const Shared<Doubt>& b) {
-        const std::int64_t x = a ? a->lastmessagereceived : INT64_MIN;
-        const std::int64_t y = b ? b->lastmessagereceived : INT64_MIN;
-        return x > y;
-    });
+    doubtarea::SortNewestFirst(fastDoubtSubjectId);
+    const auto& all = fastDoubtSubjectId;
     list_WaitingTeacher.clear();
     list_TeacherAccepted.clear();
     list_Completed.clear();
@@ -218,18 +207,11 @@ void ProfessorArea::SortAndPartition() {
 }
 
 int ProfessorArea::Unread(const Doubt& doubt, const std::string& userid) {
-    int n = 0;
-    for (const auto& m : doubt.messages)
-        if (m && !(m->alreadyviewed == "true") && !(m->senderid == userid)) ++n;
-    return n;
+    return doubtarea::Unread(doubt, userid);
 }
 
 void ProfessorArea::BindTap(FastDoubts_Card& card) {
-    if (!card.bnt_Card) return;
-    Ref<FastDoubts_Card> ref(&card);
-    card.bnt_Card->SetListener([ref] {
-        if (ref) ref->OpenChat_HistoricFastDoubt();
-    });
+    doubtarea::BindTap(card);
 }
 
 void ProfessorArea::FillCard(FastDoubts_Card& card, const Doubt& doubt, bool historic, bool last, bool inPlace) {
@@ -262,41 +244,23 @@ void ProfessorArea::FillCard(FastDoubts_Card& card, const Doubt& doubt, bool his
             if (card.txtUserID) card.txtUserID->SetText("");
         }
     }
-    for (const auto& m : doubt.messages)
-        if (m && m->filetype == "image") m->message = "Imagem";
-    const Getdata_db::FastDoubtMessage* lastMessage = LastMessage(doubt);
-    card.filetype = lastMessage ? lastMessage->filetype.Str() : std::string();
-    card.fileurl = lastMessage ? lastMessage->fileurl.Str() : std::string();
-    if (card.txtLastQuestion) {
-        card.txtLastQuestion->SetRich(true);
-        card.txtLastQuestion->SetText(ui::EscapeRich(lastMessage ? lastMessage->message.Str() : std::string()));
-    }
+    doubtarea::FillLastMessage(card, doubt);
 }
 
 void ProfessorArea::ShowBadges() {
-    const std::string text = std::to_string(messagesBadge);
-    for (auto [badge, label] : {std::pair{badge_Chat_Page.get(), badge_Chat_Page_Text.data()},
-                                std::pair{badge_fastdoubtToggle.get(), badge_fastdoubtToggle_Text.data()}}) {
-        if (badge) badge->SetActive(true);
-        if (label) label->SetText(text);
-    }
+    doubtarea::BadgesOf(*this).Show(messagesBadge);
 }
 
 void ProfessorArea::HideBadges() {
-    if (Object* b = badge_Chat_Page.get()) b->SetActive(false);
-    if (Object* b = badge_fastdoubtToggle.get()) b->SetActive(false);
+    doubtarea::BadgesOf(*this).Hide();
 }
 
 void ProfessorArea::Reload_Badge_UI(bool reset) {
-    if (messagesBadge > 0) ShowBadges();
-    else if (reset) HideBadges();
+    doubtarea::ReloadBadges(*this, reset);
 }
 
 void ProfessorArea::MakePlaceholder(Object* parent, const char* text) {
-    if (!parent || !WithoutFastDoubt_Prefab) return;
-    Object* o = engine().Instantiate(WithoutFastDoubt_Prefab, *parent);
-    if (auto* card = o ? o->GetComponent<FastDoubts_Card>() : nullptr)
-        if (card->txtLastQuestion) card->txtLastQuestion->SetText(text);
+    doubtarea::Placeholder(engine(), parent, WithoutFastDoubt_Prefab, text);
 }
 
 void ProfessorArea::Populate_FastDoubtSubjectId() {
@@ -519,7 +483,7 @@ void ProfessorArea::Populate_FastDoubtSubjectId_Historic_SeeAll() {
         Object* o = engine().Instantiate(HistoricFastdoubt_Prefab, *parent);
         FastDoubts_Card* card = o ? o->GetComponent<FastDoubts_Card>() : nullptr;
         if (!card) continue;
-        const Getdata_db::FastDoubtMessage* last = LastMessage(doubt);
+        const Getdata_db::FastDoubtMessage* last = doubtarea::LastMessage(doubt);
         card->subjectid_userid_date = doubt.subjectid_userid_date.Str();
         card->date = doubt.date.Str();
         card->userid = doubt.userid.Str();

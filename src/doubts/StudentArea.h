@@ -87,6 +87,7 @@ private:
     void FillCard(FastDoubts_Card& card, const Getdata_db::FastDoubtUserId& doubt, bool historic, bool last);
     void FillCardInPlace(FastDoubts_Card& card, const Getdata_db::FastDoubtUserId& doubt, bool historic, bool last);
     void ShowBadges();
+    void HideBadges();
     void BindTap(FastDoubts_Card& card);
     void DestroyChildren(Object* parent);
     std::string Me() const;

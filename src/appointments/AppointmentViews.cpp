@@ -255,6 +255,10 @@ SharedAppointmentLists BuildSharedAppointmentLists(Engine& e, Page& allPage, Pag
     Object* allArea = ScrolledArea(allPage, "CalendlyAll");
     Object* all = Cards(allArea, "Content_Calendly_All");
     AddBack(e, allArea);
+    // The history page's title is the longest of all: a size smaller keeps it on the screen.
+    if (Object* header = historyPage.gameObject()->Child("Header"))
+        if (Object* title = header->Child("Title"))
+            if (auto* label = title->widgetAs<ui::Label>()) label->SetFontSize(ui::text_size::Title);
     Object* historyArea = ScrolledArea(historyPage, "CalendlyHistoric");
     Object* history = Cards(historyArea, "Content_HistoricCalendly_SeeAll");
     AddBack(e, historyArea);

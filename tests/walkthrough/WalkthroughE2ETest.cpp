@@ -142,6 +142,10 @@ protected:
             if (!root) continue;
             for (QWidget* w : root->findChildren<QWidget*>()) {
                 if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || w->objectName().isEmpty()) continue;
+                // A one-line text wider than its label shows cut.
+                if (auto* label = qobject_cast<ui::Label*>(w);
+                    label && !label->wordWrap() && label->PreferredWidth() > label->width() + 1)
+                    out.push_back(w->objectName().toStdString() + " \"" + label->Text() + "\" wider than its label");
                 QWidget* child = w;
                 for (QWidget* p = w->parentWidget(); p && child != root; child = p, p = p->parentWidget()) {
                     if (qobject_cast<QAbstractScrollArea*>(p->parentWidget())) break;  // p is a viewport

@@ -161,6 +161,9 @@ public:
     // Test and demo hook: a teacher's on-duty state for a subject ("Available", "Unavailable");
     // an empty status takes the subject off the teacher's list.
     void SetTeacherStatus(const QString& userid, const QString& subjectid, const QString& status);
+    // Test and demo hook: closes a class's roll call (its schoolid_levelid_subjectid_date), so
+    // that a code typed for it answers "attendance not open"; false for an unknown class.
+    bool CloseRollCall(const QString& key);
 
 private:
     struct Room {
@@ -229,6 +232,9 @@ private:
     static QString Refresh() { return QStringLiteral("refresh_fastdoubt"); }
 
     QString StoreUpload(const QString& prefix, const QByteArray& bytes);
+    // True when some doubt holds a message with this uuid.
+    bool HasMessage(const QString& uuid) const;
+    static constexpr qsizetype kMaxUploadBase64 = 8 * 1024 * 1024;
     QString NewCode();
 
     bool loaded_ = false;

@@ -288,4 +288,10 @@ Reply DemoStore::SendToken(const Request& r) {
     return Reply::Text(closed ? QStringLiteral("attendance not open") : QStringLiteral("token not found"));
 }
 
+bool DemoStore::CloseRollCall(const QString& key) {
+    if (CalendarEntry(key).isEmpty()) return false;
+    AttendanceOf(key).insert(QStringLiteral("open"), QStringLiteral("false"));
+    return true;
+}
+
 }  // namespace backend

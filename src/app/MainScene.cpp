@@ -8,9 +8,13 @@
 #include "app/SceneKit.h"
 #include "content/HomeViews.h"
 #include "content/VideoViews.h"
+#include "content/RecordedViews.h"
+#include "content/CoursePageViews.h"
 #include "doubts/DoubtViews.h"
+#include "doubts/TeacherDoubtViews.h"
 #include "appointments/AppointmentViews.h"
 #include "content/ActivityViews.h"
+#include "liveclasses/LiveViews.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
@@ -262,9 +266,12 @@ void BuildMainScene(Engine& e) {
         BuildUserHeader(e, *page);
     BuildVideoPage(e, *pages.Page_Video);
     BuildExercisesPage(e, *pages.Page_Exercises);
+    BuildVideoNotes(e, *pages.Page_Video);
+    BuildRecordedClassesPage(e, *pages.Page_Recorded_Classes);
     // Fast doubts: the chat with the connection, and the student's doubts page.
     BuildChatPage(e, *pages.Page_Chat, e.FindObject("bnt_PlantoesTab"));
     BuildStudentDoubtsPage(e, *pages.Page_Doubts_Student_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
+    BuildTeacherDoubtsPage(e, *pages.Page_Doubts_Teacher_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
     const SharedAppointmentLists appointmentLists =
         BuildSharedAppointmentLists(e, *pages.Page_Calendly_All, *pages.Page_Calendly_Historic_SeeAll);
     BuildCalendlyViewer(e, *pages.Page_CalendlyViewer);
@@ -272,6 +279,7 @@ void BuildMainScene(Engine& e) {
     BuildTeacherAppointments(e, *pages.Page_Scheduled_Teacher_Classes, appointmentLists);
     BuildWarningBallow(e);
     BuildCourseCatalogue(e, *pages.Page_Infos_Courses);
+    BuildCoursePage(e, *pages.Page_Infos_Courses);
     BuildHomeCourses(e, *pages.Page_Home_Courses);
     BuildCategoryPage(e, *pages.Page_Category_Courses);
     BuildProfileShaping(e, *shell);
@@ -279,4 +287,5 @@ void BuildMainScene(Engine& e) {
     BuildRemoteConfig(e);
     BuildMessageBoard(e, *pages.Page_Messages, *pages.Page_MessagesInbox);
     BuildActivities(e, *pages.Page_Activity, *pages.Page_Activity_SeeAll);
+    BuildLiveClasses(e, pages);
 }

@@ -24,8 +24,7 @@ void AllCourses::Start() {
     Lazy(AllCourse, true);
     Lazy(get_HomeCourses, true);
     Load_Start();
-    // The quiz is looked up here, and the course page binds its season and filter dropdowns,
-    // once those parts exist.
+    BindCoursePage();
     UserID = services().prefs->GetString("UserID");
 }
 

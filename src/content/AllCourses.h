@@ -1,12 +1,23 @@
 #pragma once
 // The course catalogue of the main scene with the user's progress and notes on course videos,
 // and the one place where course and season progress is computed. It sits on the course page.
+#include <QImage>
+#include <optional>
+#include <QPointer>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
+#include "ui/CacheImage.h"
 
 class AllCourses_Cache;
+class Get_Exercises;
+class Get_Notes;
+class ResizeContent;
 class Get_HomeCourses;
 class Update_ScreenHome;
 
@@ -40,4 +51,45 @@ public:
     void Get_Percentage(bool reloadUI, Update_ScreenHome* update_ScreenHome);
 
     static Getdata_db::AllCourseslUser EmptyUserRecord();
+
+    // ---- The course page (AllCourses_CoursePage.cpp) ----
+    std::vector<std::string> listFilter;
+    bool hasFilter = false;
+    Ref<Get_Notes> get_Notes;
+    Ref<Get_Exercises> get_Exercises;
+    std::vector<Ref<ResizeContent>> allResizes;
+    Ref<ResizeContent> ContentRoot;
+    QPointer<ui::Dropdown> courses_Items;
+    QPointer<ui::Dropdown> courses_Filter;
+    Ref<Object> FilterRoot, obj_Show_DropFilter, obj_Hidden_DropFilter;
+    Template coursesPrefab;
+    Ref<Object> Content_Courses;   // its first two children belong to the page
+    QPointer<ui::Label> titleCourse;
+    QPointer<ui::Label> descriptionCourse;
+    CacheImage cacheImage;
+    QImage imgLoad;
+    QPointer<ui::ScrollView> scroll;
+    Template Counter_Notes;
+    Ref<Object> Content_CounterNotes;
+    static constexpr size_t kFixedCourseChildren = 2;
+
+    void Populate_ScreenCourses(const std::string& CourseID);
+    void Populate_CoursesMovies();
+    void Create_Cards();
+    void Reload_Drop_Filter();
+    void SeeFilter(const std::string& filter);
+    void PopulateNotes();
+    void ClearNotesBeforeAdd();
+    void Populate_Notes(const std::string& courseid, const std::string& movieid, const std::string& seasonid,
+                        const std::string& userid);
+    void Resize_All_Contents();
+    void ShowInTabControl(int index);
+    // The season the season dropdown shows, told apart by its position (null when none).
+    Shared<Getdata_db::CoursesSeasons> SelectedSeason() const;
+    // The filter a video card's playlist follows: the chosen option, none when the filter is hidden.
+    std::optional<std::string> SelectedFilter() const;
+    void BindCoursePage();
+
+private:
+    bool coursePageBound_ = false;
 };

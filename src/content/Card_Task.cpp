@@ -3,6 +3,7 @@
 #include "content/AllCourses.h"
 #include "content/FullScreenMode.h"
 #include "content/Get_Exercises.h"
+#include "content/GetSubjectUser.h"
 #include "content/PlayerVideo.h"
 #include "content/VideoTime.h"
 #include "platform/services/Prefs.h"
@@ -12,7 +13,7 @@
 #include "ui/RectSize.h"
 
 void Card_Task::Awake() {
-    // The recorded-classes tree is looked up here once its page exists.
+    Lazy(subjectUser, true);
     Lazy(allCourses, true);
     Lazy(screen_Controller, true);
     UserID = services().prefs->GetString("UserID");
@@ -80,7 +81,11 @@ void Card_Task::WatchCourse_Video() {
     page->CourseID = CourseID;
     page->MovieID = MovieID;
     page->LevelID = LevelID;
-    // The video's notes are shown here once the notes area exists.
+    if (isCourses)
+        if (AllCourses* catalogue = Lazy(allCourses, true)) catalogue->Populate_Notes(CourseID, MovieID, SeasonID, UserID);
+    if (isClasses)
+        if (GetSubjectUser* classes = Lazy(subjectUser, true))
+            classes->Populate_Notes(SchoolID, LevelID, SubjectID, ClassID, SeasonID);
     page->videoWatchedFull = videoWatchedFull;
 
     if (FullScreenMode* layout = page->fullScreenMode.get()) {
@@ -101,14 +106,21 @@ void Card_Task::WatchCourse_Video() {
     page->listVideosCourses = List<Getdata_db::CoursesSeasonMovies>::Empty();
     page->currentVideoWatching = 0;
 
-    // A recorded class's playlist comes from the recorded-classes page's school tree
-    // (BuildClassPlaylist) once that page exists.
+    if (isClasses) {
+        GetSubjectUser* classes = Lazy(subjectUser, true);
+        if (!classes) return;
+        ClassPlaylist playlist = BuildClassPlaylist(classes->levelsClasses, SeasonID, SubjectID, LevelID, ClassID);
+        page->listVideosClasses = playlist.videos;
+        if (playlist.index >= 0) {
+            page->currentVideoInList = playlist.index;
+            page->currentVideoWatching = playlist.index;
+        }
+    }
     if (isCourses) {
         AllCourses* catalogue = Lazy(allCourses, true);
         if (!catalogue) return;
-        // The course page's filter dropdown joins the rule once that page exists; until then
-        // only the videos every filter shows are taken.
-        CoursePlaylist playlist = BuildCoursePlaylist(catalogue->coursesSeasons, std::nullopt, CourseID, SeasonID, MovieID);
+        CoursePlaylist playlist =
+            BuildCoursePlaylist(catalogue->coursesSeasons, catalogue->SelectedFilter(), CourseID, SeasonID, MovieID);
         page->listVideosCourses = playlist.videos;
         if (playlist.index >= 0) {
             page->currentVideoInList = playlist.index;
@@ -157,7 +169,9 @@ CoursePlaylist BuildCoursePlaylist(const List<Getdata_db::CoursesSeasons>& seaso
         if (!season) continue;
         for (const auto& video : season->courseseasonmovies) {
             if (!video) continue;
-            const bool shown = (selectedFilter && video->filter == *selectedFilter) || video->filter == " ";
+            // A video without a filter value, " " or none, shows under every filter.
+            const bool shown = (selectedFilter && video->filter == *selectedFilter) || video->filter == " " ||
+                               video->filter.empty();
             if (shown && video->courseid == courseid && video->seasonid == seasonid) out.videos.push_back(video);
         }
     }

@@ -13,6 +13,7 @@
 
 class AllCourses;
 class Get_Exercises;
+class GetSubjectUser;
 class GoBack;
 class PlayerVideo;
 class Screen_Controller;
@@ -60,6 +61,7 @@ public:
     bool watchedCourseMovie = false;
 
     Ref<AllCourses> allCourses;
+    Ref<GetSubjectUser> subjectUser;
     Ref<Screen_Controller> screen_Controller;
     Ref<PlayerVideo> _playerVideo;
     Ref<Get_Exercises> get_Exercises;

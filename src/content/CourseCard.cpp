@@ -47,7 +47,10 @@ void CourseCard::Infos_Course() {
         if (toast) toast->ShowToast(kComingSoon, ToastOptions::Timed(1.5));
         return;
     }
-    // The course page shows its placeholder and fills itself for CourseID here, once it is built.
+    if (AllCourses* catalogue = Lazy(allCourses, true)) {
+        if (catalogue->cacheImage.user) catalogue->cacheImage.user->SetPicture(catalogue->imgLoad);
+        catalogue->Populate_ScreenCourses(CourseID);
+    }
     Screen_Controller* sc = screen_Controller.get();
     if (!sc) return;
     if (GoBack* back = Lazy(goBack, true)) {

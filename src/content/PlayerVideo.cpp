@@ -8,6 +8,7 @@
 
 #include "content/AllCourses.h"
 #include "content/FullScreenMode.h"
+#include "content/GetSubjectUser.h"
 #include "content/VideoTime.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
@@ -68,7 +69,7 @@ void PlayerVideo::Awake() {
 }
 
 void PlayerVideo::Start() {
-    // The recorded-classes tree is looked up here once its page exists in the scene.
+    Lazy(subjectUser, true);
     Lazy(goBack);
     Lazy(allCourses, true);
     LoadedOnStart = false;
@@ -236,8 +237,28 @@ void PlayerVideo::Post_Video() {
         postClasses.videostatus = videoStatus;
         postClasses.videowatched = timeWatchedVideo;
         postClasses.exercisestatus = " ";
-        // The recorded-classes page's progress copy ("AllSchoolUsrNtV_" + school) is updated
-        // here once that page exists.
+        if (GetSubjectUser* classes = Lazy(subjectUser, true)) {
+            Shared<Getdata_db::SchoolLevelSubjectSeasonClassUser> found;
+            for (const auto& r : classes->allSchoolUser.schoollevelsubjectseasonclassuserList)
+                if (r && r->levelid == LevelID && r->subjectid == SubjectID && r->seasonid == SeasonID &&
+                    r->classid == ClassID && r->schoolid == schoolid && r->userid == userid) {
+                    found = r;
+                    break;
+                }
+            if (!found) {
+                found = std::make_shared<Getdata_db::SchoolLevelSubjectSeasonClassUser>();
+                found->levelid = LevelID;
+                found->schoolid = schoolid;
+                found->seasonid = SeasonID;
+                found->classid = ClassID;
+                found->subjectid = SubjectID;
+                found->userid = userid;
+                classes->allSchoolUser.schoollevelsubjectseasonclassuserList.push_back(found);
+            }
+            found->videostatus = videoStatus;
+            found->videowatched = timeWatchedVideo;
+            SaveRecord(*services().saveFile, GetSubjectUser::ProgressDocument(schoolid), classes->allSchoolUser);
+        }
         StartRoutine(Post_VideoWatched(postClasses));
         Invoke(&PlayerVideo::Reload_Subject_Cache, 1.0);
     } else if (isCourses) {
@@ -281,7 +302,13 @@ Routine PlayerVideo::Post_CourseWatched(CoursesToPost body) {
 }
 
 void PlayerVideo::Reload_Subject_Cache() {
-    // Rebuilds the recorded-class cards from the stored progress once that page exists.
+    GetSubjectUser* classes = Lazy(subjectUser, true);
+    if (!classes) return;
+    Getdata_db::AllSchoolUser stored;
+    if (LoadRecord(*services().saveFile, GetSubjectUser::ProgressDocument(services().prefs->GetString("SchoolID_User")),
+                   stored))
+        classes->allSchoolUser = std::move(stored);
+    classes->Populate_Classes();
 }
 
 void PlayerVideo::Reload_Courses_Cache() {
@@ -289,7 +316,7 @@ void PlayerVideo::Reload_Courses_Cache() {
     if (!catalogue) return;
     Getdata_db::AllCourseslUser stored;
     if (LoadRecord(*services().saveFile, "AllCourseUsrNtV", stored)) catalogue->allcourseUser = std::move(stored);
-    // The course page rebuilds its video cards from this progress once it exists.
+    catalogue->Populate_CoursesMovies();
 }
 
 float PlayerVideo::Convert_TimeToMS(const std::string& text) {
@@ -328,8 +355,8 @@ void PlayerVideo::AutomaticAdvance() {
         const auto& next = listVideosClasses[0];
         ClassID = next->classid.Str();
         SeasonID = next->seasonid.Str();
-        // The class's notes are shown here once the notes area exists (school, level,
-        // subject, class, season).
+        if (GetSubjectUser* classes = Lazy(subjectUser, true))
+            classes->Populate_Notes(services().prefs->GetString("SchoolID_User"), LevelID, SubjectID, ClassID, SeasonID);
         title = next->title.Str();
         url = next->url.Str();
         watched = UserOf(*next).videowatched.Str();
@@ -342,7 +369,8 @@ void PlayerVideo::AutomaticAdvance() {
         CourseID = next->courseid.Str();
         MovieID = next->movieid.Str();
         SeasonID = next->seasonid.Str();
-        // The video's notes are shown here once the notes area exists.
+        if (AllCourses* catalogue = Lazy(allCourses, true))
+            catalogue->Populate_Notes(CourseID, MovieID, SeasonID, services().prefs->GetString("UserID"));
         title = next->title.Str();
         url = next->url.Str();
         watched = UserOf(*next).videowatched.Str();

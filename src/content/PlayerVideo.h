@@ -14,6 +14,7 @@
 
 class AllCourses;
 class FullScreenMode;
+class GetSubjectUser;
 class GoBack;
 class Page;
 
@@ -101,6 +102,7 @@ public:
     Ref<Object> LoadIcon;
     Ref<GoBack> goBack;
     Ref<AllCourses> allCourses;
+    Ref<GetSubjectUser> subjectUser;
 
     // The streaming player the page plays into (the hosted player wraps it); made from the
     // video service when the page wakes without one.

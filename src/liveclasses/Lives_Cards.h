@@ -5,7 +5,16 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextInput.h"
 #include "ui/CacheImage.h"
+
+class Get_Lives;
+class GetStudents_Atendence;
+class GoBack;
+class PlayerVideo;
+class Screen_Controller;
 
 // One row of the live and the recorded class lists. The list's row holder writes these fields
 // every time the row is bound to a class; the card's own start runs once, after its first
@@ -37,8 +46,35 @@ public:
     std::string Custom_LevelID;
     bool canOpenURL = false;
     CacheImage cacheImage;               // the thumbnail slot
+    // From the row template; each optional.
+    QPointer<ui::Button> bnt_LiveCard, bnt_arrowDown, bnt_arrowUp, bnt_Attendence, bnt_SendToken;
+    QPointer<ui::Image> arrowIcon;
+    Ref<Object> imgLoadIcon;
+    Ref<Object> presenceCardChild;
+    QPointer<ui::TextInput> if_SendToken;
+    Ref<Get_Lives> get_Lives;
+    Ref<PlayerVideo> _playerVideo;
+    Ref<Screen_Controller> screen_Controller;
+    Ref<GoBack> goBack;
+    Ref<GetStudents_Atendence> getStudents_Atendence;
 
     // Runs once, after the first binding. The card's buttons, launch and roll-call actions are
-    // set up here once the live-classes page exists.
-    void Start() override {}
+    // set up once the live-classes page exists.
+    void Start() override;
+
+    void OpenURL();
+    void ArrowDown();
+    void Open_Attendence();
+    void WatchCourse_Video();
+    void SendToken(std::string text);
+    void ShowClasses();
+
+    // What the card shows now: a roll-call answer is applied only while the card still shows the
+    // class that sent the code.
+    std::string BindingKey() const;
+    // The send controls back after an answer or a failure.
+    void UnlockSend();
+    // Collapses the card when it is expanded.
+    void Collapse();
+    std::string TrimmedUrl() const;
 };

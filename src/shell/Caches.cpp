@@ -1,6 +1,7 @@
 #include "shell/Caches.h"
 
 #include "content/AllCourses.h"
+#include "content/GetSubjectUser.h"
 #include "content/Get_HomeCourses.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
@@ -184,7 +185,7 @@ Routine AllSchool_Cache::Download(std::string schoolid) {
                     }
                     prefs.Save();
                 }
-                // The recorded-classes page takes the fresh tree from the save file here, once it exists.
+                if (GetSubjectUser* page = Find<GetSubjectUser>(true)) page->Get_AllSchool_Cache();
                 co_return;
             }
             error = "school tree unreadable: " + error;

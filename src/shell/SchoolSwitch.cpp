@@ -4,6 +4,9 @@
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFile.h"
 #include "content/Activity.h"
+#include "content/GetSubjectUser.h"
+#include "liveclasses/Get_Lives.h"
+#include "shell/Screen_Controller.h"
 #include "shell/Caches.h"
 #include "shell/GetUserData.h"
 #include "shell/Reload_Dashboard.h"
@@ -12,7 +15,7 @@
 void TakeSchoolTree(Component& from, const std::string& schoolid) {
     Services& s = from.services();
     if (s.saveFile->Exists("AllSchool_" + schoolid)) {
-        // The recorded-classes page takes the saved tree here too, once it exists.
+        if (GetSubjectUser* page = from.Find<GetSubjectUser>(true)) page->Get_AllSchool_Cache();
         if (AllSchool* current = from.Find<AllSchool>(true)) current->Load_Start();
         return;
     }
@@ -24,6 +27,10 @@ void TakeClassProgress(Component& from, const std::string& schoolid) {
     Services& s = from.services();
     // A saved copy is what the recorded-classes page reads itself.
     if (s.saveFile->Exists("AllSchoolUsrNtV_" + schoolid)) return;
+    if (GetSubjectUser* page = from.Find<GetSubjectUser>(true)) {
+        page->Load_Start();
+        return;
+    }
     if (GetSubjectUser_Cache* cache = from.Find<GetSubjectUser_Cache>(true))
         cache->GetCache(schoolid, s.prefs->GetString("LevelID"), s.prefs->GetString("UserID"));
 }
@@ -48,7 +55,15 @@ void ClearStaleFlags(Component& from) {
 }
 
 void ReloadForNewSchool(Component& from) {
+    // The live-classes page reloads with its drawing layer off; the layer is given back as it
+    // was, so that a page not shown is not drawn over the chooser.
+    Screen_Controller* sc = from.Find<Screen_Controller>(true);
+    Page* live = sc ? sc->actives_Pages.Page_Live_Classes : nullptr;
+    const bool liveShown = live && live->Shown();
+    if (live) live->gameObject()->SetLayerEnabled(false);
+    if (Get_Lives* lives = from.Find<Get_Lives>(true)) lives->LoadOnStart();
     if (Activity* activities = from.Find<Activity>(true)) activities->LoadOnStart();
+    if (live) live->gameObject()->SetLayerEnabled(liveShown);
     if (RemoteConfig* config = from.Find<RemoteConfig>(true)) config->Load_Start();
     if (Reload_Dashboard* dashboard = from.Find<Reload_Dashboard>(true)) dashboard->Load_OnStart();
 }

@@ -1,6 +1,7 @@
 #include "ui/ClassicSRIA_Attendence.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 void RollCallClassesAdapter::Start() {
     ExpandableListAdapter::Start();
@@ -49,6 +50,16 @@ void ClassicSRIA_Attendence_ToggleStudents::ChangeModelsAndReset(std::string stu
     ResetToData();
 }
 
+void ClassicSRIA_Attendence_ToggleStudents::RemoveStudent(const std::string& studentUserID) {
+    const auto it = std::find_if(Data.begin(), Data.end(),
+                                 [&](const auto& m) { return m.studentUserID == studentUserID; });
+    if (it == Data.end()) return;
+    const bool wasLast = it->isLast;
+    Data.erase(it);
+    if (wasLast && !Data.empty()) Data.back().isLast = true;
+    ResetToData();
+}
+
 void ClassicSRIA_Attendence_ToggleToken::ChangeModelsAndReset(int listCount) {
     Data.clear();
     RollCallListSource* source = FindListSource<RollCallListSource>(*this, getStudents_Atendence);
@@ -58,10 +69,12 @@ void ClassicSRIA_Attendence_ToggleToken::ChangeModelsAndReset(int listCount) {
     const size_t entries = answer ? answer->userattendanceList.size() : 0;
     Data.reserve(std::min(size_t(std::max(listCount, 0)), entries));
     if (answer && online) {
+        // Looked up by hash: a class of thousands with most of them online stays linear.
+        const std::unordered_set<Text> onlineIds(online->begin(), online->end());
         for (const auto& entry : answer->userattendanceList) {
             if (!entry || !entry->studentInfo) continue;
             const Text& id = entry->studentInfo->userid;
-            if (std::find(online->begin(), online->end(), id) == online->end()) continue;
+            if (!onlineIds.contains(id)) continue;
             AttendenceToggle::ExpandableAttendenceToggle model;
             model.studentUserID = id.Str();
             model.studentfullname = entry->studentInfo->fullname.Str();

@@ -16,6 +16,8 @@ public:
     Ref<Component> getStudents_Atendence;  // the roll call
 
     void Start() override;
+    // Shows exactly the models in Data (a driver's loading look).
+    void ShowRows() { ResetToData(); }
 
 protected:
     const Template& RowTemplate(int) override { return Attendence_Prefab; }
@@ -54,6 +56,8 @@ public:
     Ref<Component> getStudents_Atendence;
 
     void Start() override;
+    // Shows exactly the models in Data (after a driver filled or changed them).
+    void ShowRows() { ResetToData(); }
 
 protected:
     const Template& RowTemplate(int) override { return ToggleStudents_Prefab; }
@@ -65,6 +69,8 @@ class ClassicSRIA_Attendence_ToggleStudents final : public RollCallStudentsAdapt
 public:
     void ChangeModelsAndReset(std::string studentUserID, std::string studentFullname, bool ispresent,
                               bool isonlineattendance, bool isLast);
+    // Takes the student's model out and shows the rest; the last one left carries isLast.
+    void RemoveStudent(const std::string& studentUserID);
 };
 
 // Confirmed with the code: the roll call's students whose ids are in its online list, in the

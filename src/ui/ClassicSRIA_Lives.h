@@ -16,6 +16,8 @@ public:
                               std::string schoolid, std::string levelid, std::string subjectid, int index,
                               bool canOpenURL, std::string roomid, std::string profileid, std::string videoType,
                               std::string videoDuration, std::string thumb);
+    // Shows exactly the models in Data (after a driver filled or changed them).
+    void ShowRows() { ResetToData(); }
 };
 
 // Recorded classes.

@@ -23,6 +23,8 @@ struct CachesInMainScene : ::testing::Test {
         // computed; those are not what these tests look at.
         app.http().OnGet("/prod/course/all/user")
             .Reply(FakeHttp::Ok(R"({"movieseasonclassuserList":[],"movieseasonclassusernoteList":[]})"));
+        // The recorded-classes page likewise downloads the user's class progress at start.
+        app.http().OnGet("/prod/school/all/user").Reply(FakeHttp::Ok("{}"));
         app.LoadScene("Main");
         app.RunFrames(3);
         app.http().ClearRequests();

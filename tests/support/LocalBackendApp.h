@@ -12,6 +12,9 @@
 struct LocalBackendApp {
     std::unique_ptr<backend::LocalBackend> server;
     std::unique_ptr<AppHarness> app;
+    std::unique_ptr<AppHarness> second;  // another device on the same back end (StartSecond)
+    QString statePath;                   // set before Start: the back end keeps its state there
+    QDate day;                           // the back end's today
 
     // Starts the back end on a free port (its demo calendar laid around a fixed day) and the app
     // pointed at it; false, with the reason in `error`, when the back end cannot listen.
@@ -19,6 +22,8 @@ struct LocalBackendApp {
         backend::BackendOptions options;
         options.today = today;
         options.log = [](const QString&) {};
+        options.statePath = statePath;
+        day = today;
         server = std::make_unique<backend::LocalBackend>(options);
         if (!server->Start(0)) {
             error = server->error().toStdString();
@@ -31,6 +36,21 @@ struct LocalBackendApp {
             .pictures = nullptr,
             .webSockets = std::make_shared<QtWebSocketFactory>()});
         return true;
+    }
+
+    // A second app on the same back end, also on the real WebSocket client.
+    void StartSecond() {
+        second = std::make_unique<AppHarness>(AppHarness::RealHttp{
+            .http = std::make_shared<QtHttp>(),
+            .restBase = server->restBase().toStdString(),
+            .webSocketUrl = server->webSocketUrl().toStdString(),
+            .pictures = nullptr,
+            .webSockets = std::make_shared<QtWebSocketFactory>()});
+    }
+    // Both apps' device clocks on the back end's day, at `time`.
+    void SetClocks(QTime time) {
+        for (AppHarness* a : {app.get(), second.get()})
+            if (a) a->clock().Set(QDateTime(day, time));
     }
 
     std::string error;

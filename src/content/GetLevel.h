@@ -1,0 +1,32 @@
+#pragma once
+// One school-year tab. The recorded-classes page and the live-classes page build their strips
+// from the same template (LevelTabTemplate in RecordedViews.h); a tab click stores the chosen
+// year for its own page ("Custom_LevelID" + live) and reloads both pages.
+#include <QPointer>
+#include <string>
+
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+class GetSubjectUser;
+
+class GetLevel final : public Component {
+public:
+    static constexpr const char* kLive = "_live";
+
+    std::string levelid;
+    std::string title;
+    std::string live;            // "" on the recorded-classes page, "_live" on the live-classes page
+    QPointer<ui::Label> Title;   // the tab's label
+    QPointer<ui::Button> button; // the tab itself
+    Ref<GetSubjectUser> subjectUser;
+    // The live-classes page component joins here once that page exists; it is reloaded by a
+    // click on either strip.
+
+    void Start() override;
+    void Apply_CustomLevelID(const std::string& levelID);
+
+    // The tab's look: the chosen tab has the selected background and a black label.
+    void ShowSelected(bool selected, const QImage& background);
+};

@@ -113,7 +113,7 @@ Object* LevelTab(Object& parent, const QImage& background) {
     label->SetAlignment(Qt::AlignCenter);
     // A long level name ("1ª Série do Ensino Médio") takes two lines rather than being cut.
     label->SetWordWrap(true);
-    label->setContentsMargins(6, 0, 6, 0);
+    label->setContentsMargins(2, 0, 2, 0);
     PassClicks(label);
     auto* c = tab->AddComponent<LevelID_Selector>();
     c->levelTitle = label;

@@ -146,6 +146,12 @@ protected:
                 if (auto* label = qobject_cast<ui::Label*>(w);
                     label && !label->wordWrap() && label->PreferredWidth() > label->width() + 1)
                     out.push_back(w->objectName().toStdString() + " \"" + label->Text() + "\" wider than its label");
+                // A wrapped text taller than its label loses its last lines.
+                if (auto* label = qobject_cast<ui::Label*>(w);
+                    label && label->wordWrap() &&
+                    label->PreferredHeight(label->width()) - label->height() >= label->fontMetrics().height() * 2 / 5)
+                    out.push_back(w->objectName().toStdString() + " \"" + label->Text() + "\" taller than its label by " +
+                                  std::to_string(label->PreferredHeight(label->width()) - label->height()));
                 QWidget* child = w;
                 for (QWidget* p = w->parentWidget(); p && child != root; child = p, p = p->parentWidget()) {
                     if (qobject_cast<QAbstractScrollArea*>(p->parentWidget())) break;  // p is a viewport
@@ -261,6 +267,29 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
     if (Page* activities = Tab("bnt_ActivityTab"))
         Visit(activities, "all_activities", On(activities, "bnt_SeeMore"), pages.Page_Activity_SeeAll);
     if (Page* duty = Tab("bnt_PlantoesTab")) {
+        // A kind with both pages of the tab switches between them.
+        const bool both = std::string(kind) == "Student" || kind == "Teacher_Calendly_FastDoubts";
+        if (both) {
+            const bool onDoubts = duty == pages.Page_Doubts_Student_Classes || duty == pages.Page_Doubts_Teacher_Classes;
+            QWidget* other = On(duty, onDoubts ? "bnt_ToAppointments" : "bnt_ToDoubts");
+            ASSERT_NE(other, nullptr) << "no way from " << duty->Name << " to the tab's other page";
+            ASSERT_TRUE(app->Click(other));
+            app->RunFrames(3);
+            EXPECT_TRUE(OneShownOfMine()) << ShownNames();
+            Page* then = ShownPages().front();
+            EXPECT_NE(then, duty);
+            Settle();
+            Shot(onDoubts ? "appointments_from_doubts" : "doubts_from_appointments");
+            // The tab reopens the page last seen; the switch leads back.
+            EXPECT_EQ(Tab("bnt_PlantoesTab"), then);
+            if (QWidget* back = On(then, onDoubts ? "bnt_ToDoubts" : "bnt_ToAppointments")) {
+                ASSERT_TRUE(app->Click(back));
+                app->RunFrames(3);
+            } else {
+                ADD_FAILURE() << "no way back from " << then->Name;
+            }
+            EXPECT_TRUE(duty->Shown()) << ShownNames();
+        }
         if (duty == pages.Page_Doubts_Student_Classes) {
             Visit(duty, "past_doubts", On(duty, "bnt_SeeAll_Historic"), pages.Page_Fastdoubt_Historic_SeeAll);
             // A subject with a teacher on duty opens a new doubt's chat.
@@ -269,6 +298,13 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
                 if (open->Status == "Available" && open->gameObject()->widget() && open->gameObject()->widget()->isVisible())
                     tile = tile ? tile : open->gameObject()->widget();
             Visit(duty, "new_doubt_chat", tile, pages.Page_Chat);
+        }
+        Page* appointments = duty == pages.Page_Doubts_Student_Classes ? pages.Page_Scheduled_Student_Classes : duty;
+        if (appointments == pages.Page_Scheduled_Student_Classes && both) {
+            ASSERT_TRUE(app->Click(On(duty, "bnt_ToAppointments")));
+            app->RunFrames(3);
+            duty = appointments;
+            Settle();
         }
         if (duty == pages.Page_Scheduled_Teacher_Classes || duty == pages.Page_Scheduled_Student_Classes) {
             Visit(duty, "all_appointments", On(duty, "bnt_SeeAll"), pages.Page_Calendly_All);

@@ -290,6 +290,10 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
             }
             EXPECT_TRUE(duty->Shown()) << ShownNames();
         }
+        if (!both) {
+            EXPECT_EQ(On(duty, "bnt_ToAppointments"), nullptr) << "a switch to a page this kind has not";
+            EXPECT_EQ(On(duty, "bnt_ToDoubts"), nullptr) << "a switch to a page this kind has not";
+        }
         if (duty == pages.Page_Doubts_Student_Classes) {
             Visit(duty, "past_doubts", On(duty, "bnt_SeeAll_Historic"), pages.Page_Fastdoubt_Historic_SeeAll);
             // A subject with a teacher on duty opens a new doubt's chat.

@@ -335,6 +335,14 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
         }
     }
 
+    // A walk on a healthy back end logs no failure.
+    for (const auto& line : log->Lines()) {
+        const QString l = QString::fromStdString(line).toLower();
+        EXPECT_FALSE(l.contains("error") || l.contains("fail") || l.contains("http 4") || l.contains("http 5") ||
+                     l.contains("timed out") || l.contains("refused"))
+            << line.substr(0, 300);
+    }
+
     QFile out(TestArtifactsDir() + "/walk_" + GetParam().user + ".log");
     if (out.open(QIODevice::WriteOnly))
         for (const auto& line : log->Lines()) out.write((line + "\n").c_str());

@@ -16,6 +16,7 @@
 #include "platform/services/SaveFileRecords.h"
 #include "doubts/StudentArea.h"
 #include "platform/ui/Label.h"
+#include "shell/Login_Main.h"
 #include "shell/RemoteConfig.h"
 #include "shell/Screen_Controller.h"
 #include "support/LocalBackendApp.h"
@@ -94,6 +95,8 @@ protected:
         app->RunFrames(2);
         ASSERT_TRUE(app->Type("username", w.user));
         ASSERT_TRUE(app->Type("password", w.password));
+        app->RunFrames(2);
+        app->Screenshot(QString("walk_%1_login").arg(w.user));
         ASSERT_TRUE(app->Click("bntLogin"));
         ASSERT_TRUE(app->RunUntil([&] { return InMain(); })) << w.user << " never reached the main scene";
         ASSERT_EQ(app->prefs().GetString("ProfileType"), w.kind);
@@ -354,5 +357,30 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Walkthrough, ::testing::ValuesIn(kWalkers),
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// A wrong password stays on the login page with the reason shown, and nothing of the account
+// is kept.
+TEST(WalkthroughLogin, AWrongPasswordShowsWhyOnTheLoginPage) {
+    LocalBackendApp world;
+    ASSERT_TRUE(world.Start()) << world.error;
+    AppHarness& app = *world.app;
+    app.LoadScene("Login");
+    app.RunFrames(2);
+    ASSERT_TRUE(app.Type("username", "ana.souza"));
+    ASSERT_TRUE(app.Type("password", "senha-errada"));
+    ASSERT_TRUE(app.Click("bntLogin"));
+    auto* login = app.Find<Login_Main>(true);
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(app.RunUntil([&] { return login->labelWrong && login->labelWrong->isVisible() &&
+                                          login->labelWrong->Text() == Login_Main::kWrongCredentials && !app.RealWorkPending(); }));
+    app.RunFrames(3);
+    app.Screenshot("walk_login_wrong_password");
+    EXPECT_EQ(app.engine().activeSceneName(), "Login");
+    EXPECT_EQ(app.prefs().GetString("ProfileType"), "");
+}
 
 }  // namespace

@@ -320,6 +320,11 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
             Visit(duty, "appointment", chevron ? chevron->parentWidget() : nullptr, pages.Page_CalendlyViewer);
         }
     }
+    // A recorded class: its video and its exercises.
+    if (Page* classes = Tab("bnt_ClassesTab"); classes == pages.Page_Recorded_Classes) {
+        if (QWidget* watch = On(classes, "bnt_Class")) Visit(classes, "recorded_video", watch, pages.Page_Video);
+        if (QWidget* task = On(classes, "bnt_Task")) Visit(classes, "recorded_exercises", task, pages.Page_Exercises);
+    }
     if (kind == "Parent") {
         Page* home = Tab("bnt_CoursesTab");
         QWidget* swap = Visible("bnt_IconLoggout");

@@ -10,6 +10,7 @@
 #include "appointments/Calendly_Viewer.h"
 #include "appointments/Calendy_SchedulesCard.h"
 #include "platform/runtime/Runtime.h"
+#include "shell/DutySwitch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/HorizontalLayout.h"
@@ -255,6 +256,10 @@ SharedAppointmentLists BuildSharedAppointmentLists(Engine& e, Page& allPage, Pag
     Object* allArea = ScrolledArea(allPage, "CalendlyAll");
     Object* all = Cards(allArea, "Content_Calendly_All");
     AddBack(e, allArea);
+    // The history page's title is the longest of all: a size smaller keeps it on the screen.
+    if (Object* header = historyPage.gameObject()->Child("Header"))
+        if (Object* title = header->Child("Title"))
+            if (auto* label = title->widgetAs<ui::Label>()) label->SetFontSize(ui::text_size::Title);
     Object* historyArea = ScrolledArea(historyPage, "CalendlyHistoric");
     Object* history = Cards(historyArea, "Content_HistoricCalendly_SeeAll");
     AddBack(e, historyArea);
@@ -352,6 +357,8 @@ Calendly* BuildStudentAppointments(Engine& e, Page& page, const SharedAppointmen
     SetTemplates(calendly->Prefab_Calendly, calendly->Prefab_HistoricCalendly, calendly->Prefab_NoCalendly);
     Bind(own.seeAll, calendly, &Calendly::Open_Calendly_SeeAll);
     Bind(own.history, calendly, &Calendly::Open_Calendly_SeeAll_Historic);
+    BuildDutySwitch(e, page, &Actives_Pages::Page_Doubts_Student_Classes, &Actives_Pages::Page_Scheduled_Student_Classes,
+                    true);
     e.EndBuild();
     return calendly;
 }
@@ -374,6 +381,8 @@ Calendly_Teacher* BuildTeacherAppointments(Engine& e, Page& page, const SharedAp
     SetTemplates(teacher->Prefab_Calendly, teacher->Prefab_HistoricCalendly, teacher->Prefab_NoCalendly);
     Bind(own.seeAll, teacher, &Calendly_Teacher::Open_Calendly_SeeAll);
     Bind(own.history, teacher, &Calendly_Teacher::Open_Calendly_SeeAll_Historic);
+    BuildDutySwitch(e, page, &Actives_Pages::Page_Doubts_Teacher_Classes, &Actives_Pages::Page_Scheduled_Teacher_Classes,
+                    true);
     e.EndBuild();
     return teacher;
 }

@@ -111,6 +111,9 @@ Object* LevelTab(Object& parent, const QImage& background) {
     auto* label = AddText(backgroundObject, "levelTitle", "", ui::text_size::Small, Activity::kTabLabel, true);
     label->setGeometry(0, 0, 108, 36);
     label->SetAlignment(Qt::AlignCenter);
+    // A long level name ("1ª Série do Ensino Médio") takes two lines rather than being cut.
+    label->SetWordWrap(true);
+    label->setContentsMargins(2, 0, 2, 0);
     PassClicks(label);
     auto* c = tab->AddComponent<LevelID_Selector>();
     c->levelTitle = label;

@@ -78,11 +78,12 @@ Template LevelTabTemplate() {
         button->setFixedSize(kTabWidth, kTabHeight);
         button->setCursor(Qt::PointingHandCursor);
         auto* inner = new QVBoxLayout(button);
-        inner->setContentsMargins(8, 0, 8, 0);
+        inner->setContentsMargins(2, 0, 2, 0);
         auto* label = o->CreateChild("Title")->SetWidget(new ui::Label);
         label->SetFontSize(ui::text_size::Small);
         label->SetBold(true);
         label->SetAlignment(Qt::AlignCenter);
+        label->SetWordWrap(true);  // "1ª Série do Ensino Médio" takes two lines rather than being cut
         label->SetColor(ui::Color32(255, 203, 0, 255));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* tab = o->AddComponent<GetLevel>();

@@ -2,9 +2,11 @@
 
 #include "doubts/DoubtViewKit.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Style.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/VerticalLayout.h"
+#include "shell/DutySwitch.h"
 #include "shell/Page.h"
 #include "shell/ProfileViews.h"
 
@@ -116,6 +119,24 @@ Object* AddBadge(Object* parent, const char* name, ui::Label*& label) {
 
 // ---- Doubt cards ----------------------------------------------------------
 
+// Keeps a card face at least as tall as its wrapped texts need at its width, so a long last
+// message shows every line instead of losing the last one under the card's edge.
+class GrowToText final : public QObject {
+public:
+    GrowToText(QWidget* face, int minHeight) : QObject(face), minHeight_(minHeight) { face->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* face = static_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && face->layout()) {
+            const int need = std::max(minHeight_, face->layout()->totalHeightForWidth(face->width()));
+            if (face->minimumHeight() != need) face->setMinimumHeight(need);
+        }
+        return false;
+    }
+
+private:
+    int minHeight_;
+};
+
 Object* MakeDoubtCard(Object& parent, bool placeholder) {
     Object* card = parent.CreateChild(placeholder ? "WithoutFastDoubt" : "FastDoubts_Card");
     auto* column = card->SetWidget(new ui::VerticalLayout);
@@ -125,8 +146,9 @@ Object* MakeDoubtCard(Object& parent, bool placeholder) {
     button->SetColor(palette::CardBackground);
     button->SetCornerRadius(14);
     button->setCursor(placeholder ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    ui::SetPreferredHeight(button, placeholder ? 56 : 76);
+    ui::SetMinHeight(button, placeholder ? 56 : 76);
     auto* row = new QHBoxLayout(button);
+    new GrowToText(button, placeholder ? 56 : 76);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(12);
     auto* c = card->AddComponent<FastDoubts_Card>();
@@ -390,6 +412,8 @@ StudentArea* BuildStudentDoubtsPage(Engine& e, Page& doubts, Page& seeAll) {
     seeAllButton->SetListener([ref] {
         if (ref) ref->Open_Fastdoubt_SeeAll_Historic();
     });
+    BuildDutySwitch(e, doubts, &Actives_Pages::Page_Doubts_Student_Classes, &Actives_Pages::Page_Scheduled_Student_Classes,
+                    false);
 
     Object* seeAllScroll = nullptr;
     AddScroll(seeAll, "Content_DoubtsSeeAll", seeAllScroll);

@@ -19,6 +19,7 @@
 #include "platform/ui/VerticalLayout.h"
 #include "shell/Page.h"
 #include "shell/ProfileViews.h"
+#include "shell/DutySwitch.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ ProfessorArea* BuildTeacherDoubtsPage(Engine& e, Page& doubts, Page& seeAll) {
     seeAllButton->SetListener([ref] {
         if (ref) ref->Open_Fastdoubt_SeeAll_Historic();
     });
+    BuildDutySwitch(e, doubts, &Actives_Pages::Page_Doubts_Teacher_Classes, &Actives_Pages::Page_Scheduled_Teacher_Classes,
+                    false);
 
     Object* seeAllScroll = nullptr;
     AddScroll(seeAll, "Content_TeacherDoubtsSeeAll", seeAllScroll);

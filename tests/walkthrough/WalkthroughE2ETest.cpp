@@ -16,6 +16,7 @@
 #include "platform/services/SaveFileRecords.h"
 #include "doubts/StudentArea.h"
 #include "platform/ui/Label.h"
+#include "shell/Login_Main.h"
 #include "shell/RemoteConfig.h"
 #include "shell/Screen_Controller.h"
 #include "support/LocalBackendApp.h"
@@ -94,6 +95,8 @@ protected:
         app->RunFrames(2);
         ASSERT_TRUE(app->Type("username", w.user));
         ASSERT_TRUE(app->Type("password", w.password));
+        app->RunFrames(2);
+        app->Screenshot(QString("walk_%1_login").arg(w.user));
         ASSERT_TRUE(app->Click("bntLogin"));
         ASSERT_TRUE(app->RunUntil([&] { return InMain(); })) << w.user << " never reached the main scene";
         ASSERT_EQ(app->prefs().GetString("ProfileType"), w.kind);
@@ -142,6 +145,16 @@ protected:
             if (!root) continue;
             for (QWidget* w : root->findChildren<QWidget*>()) {
                 if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || w->objectName().isEmpty()) continue;
+                // A one-line text wider than its label shows cut.
+                if (auto* label = qobject_cast<ui::Label*>(w);
+                    label && !label->wordWrap() && label->PreferredWidth() > label->width() + 1)
+                    out.push_back(w->objectName().toStdString() + " \"" + label->Text() + "\" wider than its label");
+                // A wrapped text taller than its label loses its last lines.
+                if (auto* label = qobject_cast<ui::Label*>(w);
+                    label && label->wordWrap() &&
+                    label->PreferredHeight(label->width()) - label->height() >= label->fontMetrics().height() * 2 / 5)
+                    out.push_back(w->objectName().toStdString() + " \"" + label->Text() + "\" taller than its label by " +
+                                  std::to_string(label->PreferredHeight(label->width()) - label->height()));
                 QWidget* child = w;
                 for (QWidget* p = w->parentWidget(); p && child != root; child = p, p = p->parentWidget()) {
                     if (qobject_cast<QAbstractScrollArea*>(p->parentWidget())) break;  // p is a viewport
@@ -257,6 +270,33 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
     if (Page* activities = Tab("bnt_ActivityTab"))
         Visit(activities, "all_activities", On(activities, "bnt_SeeMore"), pages.Page_Activity_SeeAll);
     if (Page* duty = Tab("bnt_PlantoesTab")) {
+        // A kind with both pages of the tab switches between them.
+        const bool both = std::string(kind) == "Student" || kind == "Teacher_Calendly_FastDoubts";
+        if (both) {
+            const bool onDoubts = duty == pages.Page_Doubts_Student_Classes || duty == pages.Page_Doubts_Teacher_Classes;
+            QWidget* other = On(duty, onDoubts ? "bnt_ToAppointments" : "bnt_ToDoubts");
+            ASSERT_NE(other, nullptr) << "no way from " << duty->Name << " to the tab's other page";
+            ASSERT_TRUE(app->Click(other));
+            app->RunFrames(3);
+            EXPECT_TRUE(OneShownOfMine()) << ShownNames();
+            Page* then = ShownPages().front();
+            EXPECT_NE(then, duty);
+            Settle();
+            Shot(onDoubts ? "appointments_from_doubts" : "doubts_from_appointments");
+            // The tab reopens the page last seen; the switch leads back.
+            EXPECT_EQ(Tab("bnt_PlantoesTab"), then);
+            if (QWidget* back = On(then, onDoubts ? "bnt_ToDoubts" : "bnt_ToAppointments")) {
+                ASSERT_TRUE(app->Click(back));
+                app->RunFrames(3);
+            } else {
+                ADD_FAILURE() << "no way back from " << then->Name;
+            }
+            EXPECT_TRUE(duty->Shown()) << ShownNames();
+        }
+        if (!both) {
+            EXPECT_EQ(On(duty, "bnt_ToAppointments"), nullptr) << "a switch to a page this kind has not";
+            EXPECT_EQ(On(duty, "bnt_ToDoubts"), nullptr) << "a switch to a page this kind has not";
+        }
         if (duty == pages.Page_Doubts_Student_Classes) {
             Visit(duty, "past_doubts", On(duty, "bnt_SeeAll_Historic"), pages.Page_Fastdoubt_Historic_SeeAll);
             // A subject with a teacher on duty opens a new doubt's chat.
@@ -266,12 +306,24 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
                     tile = tile ? tile : open->gameObject()->widget();
             Visit(duty, "new_doubt_chat", tile, pages.Page_Chat);
         }
+        Page* appointments = duty == pages.Page_Doubts_Student_Classes ? pages.Page_Scheduled_Student_Classes : duty;
+        if (appointments == pages.Page_Scheduled_Student_Classes && both) {
+            ASSERT_TRUE(app->Click(On(duty, "bnt_ToAppointments")));
+            app->RunFrames(3);
+            duty = appointments;
+            Settle();
+        }
         if (duty == pages.Page_Scheduled_Teacher_Classes || duty == pages.Page_Scheduled_Student_Classes) {
             Visit(duty, "all_appointments", On(duty, "bnt_SeeAll"), pages.Page_Calendly_All);
             Visit(duty, "past_appointments", On(duty, "bnt_SeeAll_Historic"), pages.Page_Calendly_Historic_SeeAll);
             QWidget* chevron = On(duty, "bntOpenCalendlyViewer");
             Visit(duty, "appointment", chevron ? chevron->parentWidget() : nullptr, pages.Page_CalendlyViewer);
         }
+    }
+    // A recorded class: its video and its exercises.
+    if (Page* classes = Tab("bnt_ClassesTab"); classes == pages.Page_Recorded_Classes) {
+        if (QWidget* watch = On(classes, "bnt_Class")) Visit(classes, "recorded_video", watch, pages.Page_Video);
+        if (QWidget* task = On(classes, "bnt_Task")) Visit(classes, "recorded_exercises", task, pages.Page_Exercises);
     }
     if (kind == "Parent") {
         Page* home = Tab("bnt_CoursesTab");
@@ -291,6 +343,14 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
         }
     }
 
+    // A walk on a healthy back end logs no failure.
+    for (const auto& line : log->Lines()) {
+        const QString l = QString::fromStdString(line).toLower();
+        EXPECT_FALSE(l.contains("error") || l.contains("fail") || l.contains("http 4") || l.contains("http 5") ||
+                     l.contains("timed out") || l.contains("refused"))
+            << line.substr(0, 300);
+    }
+
     QFile out(TestArtifactsDir() + "/walk_" + GetParam().user + ".log");
     if (out.open(QIODevice::WriteOnly))
         for (const auto& line : log->Lines()) out.write((line + "\n").c_str());
@@ -302,5 +362,30 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Walkthrough, ::testing::ValuesIn(kWalkers),
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// A wrong password stays on the login page with the reason shown, and nothing of the account
+// is kept.
+TEST(WalkthroughLogin, AWrongPasswordShowsWhyOnTheLoginPage) {
+    LocalBackendApp world;
+    ASSERT_TRUE(world.Start()) << world.error;
+    AppHarness& app = *world.app;
+    app.LoadScene("Login");
+    app.RunFrames(2);
+    ASSERT_TRUE(app.Type("username", "ana.souza"));
+    ASSERT_TRUE(app.Type("password", "senha-errada"));
+    ASSERT_TRUE(app.Click("bntLogin"));
+    auto* login = app.Find<Login_Main>(true);
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(app.RunUntil([&] { return login->labelWrong && login->labelWrong->isVisible() &&
+                                          login->labelWrong->Text() == Login_Main::kWrongCredentials && !app.RealWorkPending(); }));
+    app.RunFrames(3);
+    app.Screenshot("walk_login_wrong_password");
+    EXPECT_EQ(app.engine().activeSceneName(), "Login");
+    EXPECT_EQ(app.prefs().GetString("ProfileType"), "");
+}
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "content/GetLevel.h"
 #include "content/PlayerVideo.h"
 #include "platform/services/SaveFileRecords.h"
+#include "shell/SchoolSwitch.h"
 
 using namespace rolltest;
 using ::testing::ElementsAre;
@@ -312,6 +313,30 @@ TEST(TabClick, AClickStoresTheLiveYearAndReloadsThePage) {
     const auto* asked = w.app.http().Last(kLiveSubjects);
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->Query("levelid"), "2B");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SchoolSwitch, ReloadsTheLivePageForTheNewSchoolAndGivesItsLayerBack) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        LiveWorld w;
+        w.Open(0.5);
+        if (shown) w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+        Page* live = w.sc().actives_Pages.Page_Live_Classes;
+        ASSERT_EQ(live->Shown(), shown);
+        w.app.prefs().SetString("SchoolID_User", "horizonte");
+        w.app.http().ClearRequests();
+        ReloadForNewSchool(w.page());
+        EXPECT_EQ(live->Shown(), shown);
+        w.app.Advance(0.3);
+        const auto* asked = w.app.http().Last(kLiveSubjects);
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->Query("schoolid"), "horizonte");
+        EXPECT_EQ(w.app.http().Last("/prod/school/live/level/teacher")->Query("schoolid"), "horizonte");
+    }
 }
 
 }  // namespace

@@ -117,8 +117,6 @@ void GetStudents_Atendence::Start() {
     SendStoredPending();
 }
 
-void GetStudents_Atendence::OnDestroy() {}
-
 RollCallListSource::Lists GetStudents_Atendence::RollCallLists() {
     return {&todayList, &nextList, &historicList, &userAttendanceLists, &useridPresentOnlineList.View()};
 }

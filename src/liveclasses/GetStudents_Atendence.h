@@ -27,7 +27,6 @@ class GoBack;
 class Lives_Cards;
 class Screen_Controller;
 class Toast;
-class Page;
 
 // A roll-call save not yet answered, kept in the save file so that it survives the main scene.
 struct PendingAttendance {
@@ -106,7 +105,6 @@ public:
     Ref<Object> bntGenerateToken;  // a button; its children hold a picture and a text
 
     void Start() override;
-    void OnDestroy() override;
     Lists RollCallLists() override;
 
     // A live card opens its room: the old class (its date, code and id lists) is forgotten, so
@@ -184,11 +182,9 @@ private:
     void StorePending(const std::string& key, const std::string& body);
     void DropPending(const std::string& key);
     void SendStoredPending();
-    Page* PageOf(Page* Actives_PagesSlot) const;
     Toast* Notices();
 
     RoutineId subjectsLoad_ = 0, calendarLoad_ = 0, historyLoad_ = 0, studentsLoad_ = 0, tokenLoad_ = 0,
               studentPost_ = 0;
     std::map<std::string, RoutineId> saves_;  // class key -> its save routine
-    bool openingClass_ = false;  // select-all switched off by an opening is not a change
 };

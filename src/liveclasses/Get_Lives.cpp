@@ -2,6 +2,7 @@
 
 #include "content/GetLevel.h"
 #include "content/GetSubjectUser.h"
+#include "liveclasses/Lives_Cards.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Log.h"
@@ -253,6 +254,16 @@ void Get_Lives::Call_ReloadClasses_Crd_UI_View() {
         m.url.clear();
     }
     list->ShowRows();
+    // After the frame that binds the row (a delay of 0 could run before the binding).
+    Invoke(&Get_Lives::ShowLoadingPicture, 0.05);
+}
+
+void Get_Lives::ShowLoadingPicture() {
+    ClassicSRIA_Classes* list = classicSRIA_Classes.get();
+    if (!list || list->Data.size() != 1 || list->Data[0].Title != "Carregando...") return;
+    if (auto* holder = list->GetItemViewsHolderIfVisible(0))
+        if (Lives_Cards* card = holder->card(); card && card->cacheImage.user)
+            card->cacheImage.user->SetPicture(spriteVideLoading);
 }
 
 void Get_Lives::Populate_Levels() {

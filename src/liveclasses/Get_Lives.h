@@ -60,6 +60,8 @@ public:
     void Populate_ClassicSRIA_AoVivo();
     void SeeFilter(const std::string& filter);
     void Call_ReloadClasses_Crd_UI_View();
+    // The loading card's picture, once the list has bound it.
+    void ShowLoadingPicture();
     void Populate_Levels();
     void Invoke_ShowInTabControl_Index();
     void ShowInTabControl(int index);

@@ -153,10 +153,18 @@ TEST(LivePage, ASubjectChangeShowsOneLoadingCardUntilItsClassesArrive) {
     ASSERT_EQ(p.classicSRIA_Classes->Data.size(), 2u);
     w.app.http().OnGet(kLiveClasses).When([](const FakeHttp::Request& r) { return r.Query("subjectid") == "Português"; })
         .Reply(FakeHttp::Ok(ClassesJson({{"port", "P1"}})).After(1));
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+    w.app.RunFrames(2);
     p.subjects_drop->SetValue(1);
     ASSERT_EQ(p.classicSRIA_Classes->Data.size(), 1u);
     EXPECT_EQ(p.classicSRIA_Classes->Data[0].Title, "Carregando...");
     EXPECT_EQ(p.classicSRIA_Classes->Data[0].videoDuration, "00:00");
+    w.app.Advance(0.2);
+    Lives_Cards* loading = w.CardAt(*p.classicSRIA_Classes, 0);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->Title->Text(), "1. Carregando...");
+    EXPECT_EQ(loading->cacheImage.user->Picture().pixelColor(0, 0), p.spriteVideLoading.pixelColor(0, 0));
+    EXPECT_EQ(loading->cacheImage.user->Picture().size(), p.spriteVideLoading.size());
     w.app.Advance(1.5);
     EXPECT_THAT(w.Titles(p.classicSRIA_Classes->Data), ElementsAre("P1"));
 }

@@ -763,7 +763,8 @@ Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerate
                                               std::string binding) {
     const std::string url = RestUrl(services(), "/prod/school/level/subject/class/attendance/user/token");
     const std::string body = json::Write(postToken);
-    // The card is a recycled row: it is touched only while it still shows the class that sent.
+    // The card is a recycled row: it is collapsed only while it still shows the class that sent;
+    // the lock this post put on it is lifted either way, or a rebound row would stay locked.
     const auto bound = [&]() -> Lives_Cards* {
         Lives_Cards* c = card.get();
         return c && c->BindingKey() == binding ? c : nullptr;
@@ -773,7 +774,7 @@ Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerate
         reply = co_await services().http->Post(url, body, JsonHeaders());
         if (reply.Ok()) break;
         Log("Post SendToken: " + reply.error);
-        if (Lives_Cards* c = bound()) c->UnlockSend();
+        if (Lives_Cards* c = card.get()) c->UnlockSend();
     }
     const std::string& answer = reply.text;
     Toast* t = Notices();
@@ -785,5 +786,5 @@ Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerate
         if (t) t->ShowToast("Código de chamada enviado com sucesso", ToastOptions().Upper(true));
         if (Lives_Cards* c = bound()) c->Collapse();
     }
-    if (Lives_Cards* c = bound()) c->UnlockSend();
+    if (Lives_Cards* c = card.get()) c->UnlockSend();
 }

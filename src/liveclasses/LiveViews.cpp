@@ -447,11 +447,15 @@ void BuildOverlays(Engine& e, GetStudents_Atendence& roll) {
     card->SetPadding({24, 24, 28, 22});
     card->SetSpacing(22);
     card->setFixedWidth(310);
-    dialog->Title = Text(cardObject, "Title", "", ui::text_size::Title, palette::Text, true);
+    dialog->Title = Text(cardObject, "Title", "", ui::text_size::Button, palette::Text, true);
     dialog->Title->SetAlignment(Qt::AlignCenter);
+    // The questions run to four lines at this width.
+    dialog->Title->setMinimumHeight(100);
     Object* buttons = Row(cardObject, "Buttons", 12);
     dialog->bnt_No = Action(buttons, "bnt_No", "Não", palette::FieldBackground, palette::Text, 48);
     dialog->bnt_Yes = Action(buttons, "bnt_Yes", "Sim", palette::Accent, palette::TextOnAccent, 48);
+    Stretch(buttons, buttons->Child("bnt_No"));
+    Stretch(buttons, buttons->Child("bnt_Yes"));
     dialog->Child_Hide = panel;
     dialog->getStudents_Atendence = &roll;
     roll.confirmation = dialog;

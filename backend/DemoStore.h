@@ -232,6 +232,9 @@ private:
     static QString Refresh() { return QStringLiteral("refresh_fastdoubt"); }
 
     QString StoreUpload(const QString& prefix, const QByteArray& bytes);
+    // True when some doubt holds a message with this uuid.
+    bool HasMessage(const QString& uuid) const;
+    static constexpr qsizetype kMaxUploadBase64 = 8 * 1024 * 1024;
     QString NewCode();
 
     bool loaded_ = false;

@@ -250,9 +250,22 @@ bool LocalBackend::Handle(const QHttpServerRequest& request, QTcpSocket* socket)
 
     Reply reply = Rest(request, path);
     line.status = reply.status;
+    auto loss = losses_.find(path);
+    if (loss != losses_.end()) {
+        if (*loss > 0 && --*loss == 0) losses_.erase(loss);
+        line.status = 0;
+    }
     Record(line);
     if (reply.changed) Changed();
     DeliverAll(reply.pushes, nullptr);
+    if (line.status == 0) {
+        Log(line.method + QLatin1Char(' ') + path + QStringLiteral(" -> feita, resposta perdida (teste)"));
+        QPointer<QTcpSocket> s(socket);
+        QTimer::singleShot(0, &context_, [s] {
+            if (s) s->abort();
+        });
+        return true;
+    }
 
     auto stall = stalls_.find(path);
     if (stall != stalls_.end()) {
@@ -432,6 +445,11 @@ Reply LocalBackend::Admin(const QString& method, const QString& path, const QByt
     else if (path == QLatin1String("/admin/clear")) ClearFaults();
     else if (path == QLatin1String("/admin/reset")) {
         if (!Reset()) return Reply::Text(error_, 500);
+    } else if (path == QLatin1String("/admin/lose")) {
+        if (!text("path").startsWith(QLatin1String("/prod/"))) {
+            return Reply::Text(QStringLiteral("path deve começar com /prod/"), 400);
+        }
+        LoseAnswer(text("path"), static_cast<int>(number("times", -1)));
     } else if (path == QLatin1String("/admin/fail") || path == QLatin1String("/admin/stall")) {
         if (!text("path").startsWith(QLatin1String("/prod/"))) {
             return Reply::Text(QStringLiteral("path deve começar com /prod/"), 400);
@@ -483,12 +501,18 @@ void LocalBackend::FailPath(const QString& path, int status, int times) {
     failures_.insert(path, Fault{status, times});
 }
 
+void LocalBackend::LoseAnswer(const QString& path, int times) {
+    if (times == 0) return;
+    losses_.insert(path, times);
+}
+
 void LocalBackend::StallPath(const QString& path, double seconds) {
     stalls_.insert(path, std::max(0.0, seconds));
 }
 
 void LocalBackend::ClearFaults() {
     failures_.clear();
+    losses_.clear();
     stalls_.clear();
     refusing_ = false;
     ReleaseHeld(true);

@@ -56,6 +56,9 @@ public:
     // The REST path ("/prod/...") answers `status` instead, `times` times (-1: until cleared);
     // status 0 drops the connection without an answer.
     void FailPath(const QString& path, int status, int times = -1);
+    // The REST path is carried out but its answer is dropped (the connection closes without
+    // one), `times` times (-1: until cleared).
+    void LoseAnswer(const QString& path, int times = -1);
     // The REST path answers only `seconds` later, until cleared.
     void StallPath(const QString& path, double seconds);
     // Ends every failure and stall, answers the held requests now and accepts WebSocket again.
@@ -132,6 +135,7 @@ private:
         int times = -1;
     };
     QHash<QString, Fault> failures_;
+    QHash<QString, int> losses_;
     QHash<QString, double> stalls_;
     std::vector<std::unique_ptr<Held>> held_;
 

@@ -220,31 +220,60 @@ Reply DemoStore::CreateDoubt(const QString& student, const QString& subject, con
 }
 
 Reply DemoStore::UploadImage(const Request& r) {
+    // The app sends a 768-wide JPEG and its 256-wide thumbnail; far more than that is not a chat picture.
+    if (r.Body("imagebase64").size() + r.Body("thumbbase64").size() > kMaxUploadBase64) {
+        return Reply::Text(QStringLiteral("imagem grande demais"), 413);
+    }
     const auto image = QByteArray::fromBase64Encoding(r.Body("imagebase64").toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto thumb = QByteArray::fromBase64Encoding(r.Body("thumbbase64").toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!image || !thumb || image.decoded.isEmpty()) return Reply::Text(QStringLiteral("imagem não é Base64"), 400);
+    const QString sender = r.Body("userid"), uuid = r.Body("uuid");
+    const bool create = r.Body("fastdoubtid").trimmed().isEmpty();
+    if (!HasUser(sender)) return Reply::Text(QStringLiteral("usuário desconhecido: ") + sender, 404);
+    // A retry of an upload whose answer was lost: the picture is there already.
+    if (!uuid.trimmed().isEmpty() && HasMessage(uuid)) return Reply::Text(QStringLiteral("OK"));
+    QJsonObject* doubt = nullptr;
+    if (create) {
+        // Only a student opens a doubt; a teacher's picture goes to a doubt already taken.
+        if (ProfileKind(sender).contains(QLatin1String("Teacher"))) {
+            return Reply::Text(QStringLiteral("imagem de professor sem dúvida"), 400);
+        }
+    } else {
+        doubt = Doubt(r.Body("fastdoubtid"));
+        if (!doubt) return Reply::Text(QStringLiteral("dúvida desconhecida: ") + r.Body("fastdoubtid"), 404);
+        if (!PartiesOf(*doubt).contains(sender)) return Reply::Text(QStringLiteral("não participa desta dúvida"), 403);
+        if (IsHistoric(Str(*doubt, "status"))) return Reply::Text(QStringLiteral("dúvida encerrada"), 409);
+    }
     NewMessage m;
-    m.sender = r.Body("userid");
-    m.uuid = r.Body("uuid");
+    m.sender = sender;
+    m.uuid = uuid;
     m.filetype = QStringLiteral("image");
+    // Bytes that are not a picture are kept all the same: the app shows a broken-picture mark.
     m.fileurl = QStringLiteral("{base}/media/upload/") + StoreUpload(QStringLiteral("chat"), image.decoded);
     m.thumburl = thumb.decoded.isEmpty() ? m.fileurl
                                          : QStringLiteral("{base}/media/upload/") +
                                                StoreUpload(QStringLiteral("chat-mini"), thumb.decoded);
     // Sent before the doubt exists, the picture opens it.
-    if (r.Body("fastdoubtid").trimmed().isEmpty()) {
+    if (create) {
         Reply reply = CreateDoubt(m.sender, r.Body("student_subjectid"), m);
         reply.body = "OK";
         reply.contentType = "text/plain; charset=utf-8";
         return reply;
     }
-    QJsonObject* doubt = Doubt(r.Body("fastdoubtid"));
-    if (!doubt) return Reply::Text(QStringLiteral("dúvida desconhecida: ") + r.Body("fastdoubtid"), 404);
     const QJsonObject message = AddMessage(*doubt, m);
     Reply reply = Reply::Text(QStringLiteral("OK"));
     PushAll(reply, PartiesOf(*doubt), ChatPush(message), m.sender);
     reply.changed = true;
     return reply;
+}
+
+bool DemoStore::HasMessage(const QString& uuid) const {
+    for (const QJsonObject& d : doubts_) {
+        for (const QJsonValue& v : d.value(QLatin1String("messages")).toArray()) {
+            if (Str(v.toObject(), "uuid") == uuid) return true;
+        }
+    }
+    return false;
 }
 
 Reply DemoStore::HistoricMessage(const Request&) {

@@ -11,6 +11,7 @@
 #include "content/RecordedViews.h"
 #include "content/CoursePageViews.h"
 #include "doubts/DoubtViews.h"
+#include "doubts/TeacherDoubtViews.h"
 #include "appointments/AppointmentViews.h"
 #include "content/ActivityViews.h"
 #include "liveclasses/LiveViews.h"
@@ -270,6 +271,7 @@ void BuildMainScene(Engine& e) {
     // Fast doubts: the chat with the connection, and the student's doubts page.
     BuildChatPage(e, *pages.Page_Chat, e.FindObject("bnt_PlantoesTab"));
     BuildStudentDoubtsPage(e, *pages.Page_Doubts_Student_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
+    BuildTeacherDoubtsPage(e, *pages.Page_Doubts_Teacher_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
     const SharedAppointmentLists appointmentLists =
         BuildSharedAppointmentLists(e, *pages.Page_Calendly_All, *pages.Page_Calendly_Historic_SeeAll);
     BuildCalendlyViewer(e, *pages.Page_CalendlyViewer);

@@ -3,6 +3,7 @@
 
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
+#include "doubts/ProfessorArea.h"
 #include "doubts/StudentArea.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -128,14 +129,17 @@ void Chat_WebSocket::Reload_ChatMessages_ServerReceived() {
     const std::string me = UserID();
     const Text& uuid = messageReceived_ChatMessage.uuid;
     // An echo confirms its own message only.
-    if (Getdata_db::FastDoubtUserId* doubt = isStudent ? CachedStudentDoubt(fastdoubtIdResult) : nullptr) {
+    const auto confirm = [&](auto* doubt) {
+        if (!doubt) return;
         auto& items = doubt->messages.Items();
         for (auto it = items.rbegin(); it != items.rend(); ++it)
             if (*it && (*it)->uuid == uuid && (*it)->senderid == me) {
                 (*it)->serverReceived = 1;
                 break;
             }
-    }
+    };
+    if (isStudent) confirm(CachedStudentDoubt(fastdoubtIdResult));
+    else if (TeacherSide()) confirm(CachedTeacherDoubt(fastdoubtIdResult));
     Log("Reload chat Viewed");
     if (Chat_Card_Message* bubble = BubbleByUuid(uuid.Str())) {
         Log("Server was viewed the messages");
@@ -174,14 +178,15 @@ void Chat_WebSocket::Set_LocalData_FastdoubtResult_Student() {
 void Chat_WebSocket::SetMessagesTo_ReadedState() {
     const Text& reader = MessageAlreadyRead.userid;
     const std::string doubtId = MessageAlreadyRead.fastdoubtid.Str();
-    if (isStudent) {
-        if (Getdata_db::FastDoubtUserId* doubt = CachedStudentDoubt(doubtId))
+    const auto markRead = [&](auto* doubt) {
+        if (doubt)
             for (auto& m : doubt->messages)
                 if (m && !(m->senderid == reader)) m->alreadyviewed = "true";
         refillAfterDrain_ = true;
         if (!draining_) AfterDrain();
-    }
-    // The teacher's cached lists follow here once the teacher's area is in the scene.
+    };
+    if (isStudent) markRead(CachedStudentDoubt(doubtId));
+    else if (TeacherSide() && Lazy(professorArea, true)) markRead(CachedTeacherDoubt(doubtId));
     if (!fastdoubtIdResult.empty() && fastdoubtIdResult != " ") Reload_ChatMessages_Viewed();
 }
 

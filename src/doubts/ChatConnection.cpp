@@ -7,6 +7,7 @@
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/FastDoubts_Card.h"
+#include "doubts/ProfessorArea.h"
 #include "doubts/StudentArea.h"
 #include "liveclasses/GetStudents_Atendence.h"
 #include "platform/json/Utf8.h"
@@ -186,7 +187,7 @@ void Chat_WebSocket::OnOpen() {
         if (isStudent) {
             if (StudentArea* area = Lazy(studentArea, true)) area->Call_Coroutine_Doubts(true, true, "");
         } else {
-            // The teacher's doubt lists reload here once the teacher's area is in the scene.
+            if (ProfessorArea* area = Lazy(professorArea, true)) area->Call_Coroutine_Doubts(true, true, "");
         }
         ReloadAppointments();
     }
@@ -267,7 +268,7 @@ void Chat_WebSocket::RefreshBadge() {
     if (isStudent) {
         if (StudentArea* area = Lazy(studentArea, true)) count = area->messagesBadge;
     }
-    // The teacher's count comes from the teacher's area once it is in the scene.
+    else if (ProfessorArea* area = TeacherSide() ? Lazy(professorArea, true) : nullptr) count = area->messagesBadge;
     if (count == msgsBadges) return;
     msgsBadges = count;
     if (chatBadgeText) chatBadgeText->SetText(std::to_string(count));
@@ -318,8 +319,8 @@ void Chat_WebSocket::OnBareText(const std::string& text) {
         Log("refresh_fastdoubt: " + text);
         if (!teacher) {
             if (StudentArea* area = Lazy(studentArea, true)) area->Call_Coroutine_Doubts(false, true, "");
-        } else {
-            // The teacher's lists are read again here once the teacher's area is in the scene.
+        } else if (ProfessorArea* area = Lazy(professorArea, true)) {
+            area->Call_Coroutine_Doubts(false, true, "");
         }
         if (!isStudent) {
             for (ui::Button* b : {bnt_Send_FastdoubtStatus.data(), bnt_Send_FastdoubtStatus_Cancel.data(),
@@ -344,6 +345,13 @@ void Chat_WebSocket::ReloadAppointments() {
     }
 }
 
+bool Chat_WebSocket::TeacherSide() const { return !isStudent && ProfileType.find("Teacher") != std::string::npos; }
+
+Getdata_db::FastDoubtSubjectId* Chat_WebSocket::CachedTeacherDoubt(const std::string& id) const {
+    ProfessorArea* area = professorArea.get();
+    return area ? area->CachedDoubt(id) : nullptr;
+}
+
 Getdata_db::FastDoubtUserId* Chat_WebSocket::CachedStudentDoubt(const std::string& id) const {
     StudentArea* area = studentArea.get();
     if (!area) return nullptr;
@@ -359,6 +367,8 @@ void Chat_WebSocket::OnCreateFastdoubt(const std::string& text) {
     messageReceived_CreateFastdoubt = m;
     const bool own = m.userid == UserID();
     if (own) Reload_CreateFastdoubt_ServerReceived(m.alreadyviewed.Str(), m.fileurl.Str(), m.thumburl.Str());
+    // Only a student opens doubts: on the teacher's side the new doubt comes with the next list.
+    if (TeacherSide()) return;
 
     StudentArea* area = Lazy(studentArea, true);
     const std::string id = m.subjectid_userid_date.Str();
@@ -428,31 +438,39 @@ void Chat_WebSocket::OnChatMessage(const std::string& text) {
         Reload_ChatMessages_ServerReceived();
     }
 
-    if (isStudent || ProfileType.find("Teacher") == std::string::npos) {
-        if (Lazy(studentArea, true)) {
-            if (Getdata_db::FastDoubtUserId* doubt = CachedStudentDoubt(m.fastdoubtid.Str())) {
-                auto cached = std::make_shared<Getdata_db::FastDoubtMessage>();
-                cached->uuid = m.uuid;
-                cached->fastdoubtid = m.fastdoubtid;
-                cached->date = m.date;
-                cached->timestamp = m.timestamp;
-                cached->senderid = m.senderid;
-                cached->filetype = m.filetype;
-                cached->fileurl = m.fileurl;
-                cached->thumburl = m.thumburl;
-                cached->message = m.filetype == "image" ? Text("Imagem") : m.message;
-                // Read only when it reached the chat on screen; hidden, it stays unread and counts.
-                if (open) {
-                    if (!other) cached->alreadyviewed = "false";
-                    else if (ChatShown()) cached->alreadyviewed = "true";
-                }
-                doubt->messages.Items().push_back(std::move(cached));
-                doubt->lastmessagereceived = m.timestamp;
-            }
+    auto cached = std::make_shared<Getdata_db::FastDoubtMessage>();
+    cached->uuid = m.uuid;
+    cached->fastdoubtid = m.fastdoubtid;
+    cached->date = m.date;
+    cached->timestamp = m.timestamp;
+    cached->senderid = m.senderid;
+    cached->filetype = m.filetype;
+    cached->fileurl = m.fileurl;
+    cached->thumburl = m.thumburl;
+    cached->serverReceived = 1;
+    cached->message = m.filetype == "image" ? Text("Imagem") : m.message;
+    // Read only when it reached the chat on screen; hidden, it stays unread and counts.
+    if (open) {
+        if (!other) cached->alreadyviewed = "false";
+        else if (ChatShown()) cached->alreadyviewed = "true";
+    }
+    const auto append = [&](auto* doubt) {
+        if (!doubt) return;
+        // A message already cached (a list answer brought it first) is not added twice.
+        for (const auto& had : doubt->messages)
+            if (had && had->uuid == m.uuid && !m.uuid.empty()) return;
+        doubt->messages.Items().push_back(cached);
+        doubt->lastmessagereceived = m.timestamp;
+    };
+    if (TeacherSide()) {
+        if (Lazy(professorArea, true)) {
+            append(CachedTeacherDoubt(m.fastdoubtid.Str()));
             refillAfterDrain_ = true;
         }
+    } else if (Lazy(studentArea, true)) {
+        append(CachedStudentDoubt(m.fastdoubtid.Str()));
+        refillAfterDrain_ = true;
     }
-    // The teacher's cached lists follow here once the teacher's area is in the scene.
     if (if_SendMessage) if_SendMessage->SetInteractable(true);
     if (!draining_) AfterDrain();
 }
@@ -478,25 +496,33 @@ void Chat_WebSocket::OnTyping(const std::string& text) {
     if (!on && !(typing.istyping == "false")) return;
     const std::string notice = typing.userid.Str() + " está digitando...";
     if (open && someoneElse) SetSubjectText(on ? notice : "Plantão de " + SubjectID);
+    std::vector<Object*> lists;
     if (isStudent) {
         if (on) Log("SendTyping.fastdoubtid: " + doubt);
-        StudentArea* area = Lazy(studentArea, true);
-        if (!area || doubt.empty() || !someoneElse) return;
-        for (FastDoubts_Card* card : StudentArea::Cards(area->Content_Fastdoubts_Student_Attendance.get())) {
+        if (StudentArea* area = Lazy(studentArea, true)) lists = {area->Content_Fastdoubts_Student_Attendance.get()};
+    } else if (ProfessorArea* area = TeacherSide() ? Lazy(professorArea, true) : nullptr) {
+        lists = {area->Content_Fastdoubts_WaitingTeacher.get(), area->Content_Fastdoubts_TeacherAccepted.get()};
+    }
+    if (doubt.empty() || !someoneElse) return;
+    for (Object* list : lists)
+        for (FastDoubts_Card* card : StudentArea::Cards(list)) {
             if (card->subjectid_userid_date != doubt) continue;
             if (on) card->ShowTyping(notice);
             else card->HideTyping();
         }
-    }
-    // The teacher's waiting and accepted cards show it here once the teacher's area is in the scene.
 }
 
 void Chat_WebSocket::AfterDrain() {
     if (refillAfterDrain_) {
         refillAfterDrain_ = false;
-        if (StudentArea* area = Lazy(studentArea, true))
+        if (TeacherSide()) {
+            if (ProfessorArea* area = Lazy(professorArea, true))
+                area->Reload_FastDoubtSubjectId_WhithoutInstantiate(messageReceived_ChatMessage.fastdoubtid.Str(),
+                                                                    fastdoubtIdResult);
+        } else if (StudentArea* area = Lazy(studentArea, true)) {
             area->Reload_HistoricDoubts_WithoutInstantiate(messageReceived_ChatMessage.fastdoubtid.Str(),
                                                            fastdoubtIdResult);
+        }
     }
     if (resizeAfterDrain_) {
         resizeAfterDrain_ = false;

@@ -229,7 +229,7 @@ void Chat_WebSocket::Send_MessagesAlreadyRead() {
     Log("Send_MessagesAlreadyRead: " + id);
 }
 
-void Chat_WebSocket::Teacher_Status_Click(const std::string& Status) {
+bool Chat_WebSocket::Teacher_Status_Click(const std::string& Status) {
     fastDoubtTeacherStatuses = List<Getdata_db::FastDoubtTeacherStatus>::Empty();
     if (services().saveFile && services().saveFile->Exists("FastDoubtTeacherStatus"))
         LoadList(*services().saveFile, "FastDoubtTeacherStatus", fastDoubtTeacherStatuses);
@@ -237,19 +237,20 @@ void Chat_WebSocket::Teacher_Status_Click(const std::string& Status) {
     if (index < 0 || static_cast<size_t>(index) >= fastDoubtTeacherStatuses.size() ||
         !fastDoubtTeacherStatuses[static_cast<size_t>(index)]) {
         Log("Teacher Status Click: sem disciplina na posição " + std::to_string(index));
-        return;
+        return false;
     }
     if (!Open()) {
         if (Toast* t = Lazy(toast, true)) t->ShowToast(kNoConnection);
-        return;
+        return false;
     }
     ws::TeacherStatus message;
     message.type = "teacher_status";
     message.userid = UserID();
     message.teacher_status = Status;
     message.teacher_subjectid = fastDoubtTeacherStatuses[static_cast<size_t>(index)]->subjectid;
-    SendWebSocketMessage(message);
+    if (!SendWebSocketMessage(message)) return false;
     Log("Teacher Status Click: " + Status);
+    return true;
 }
 
 void Chat_WebSocket::SetSubjectText(const std::string& text) {

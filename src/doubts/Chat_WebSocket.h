@@ -23,6 +23,7 @@
 
 class Chat_Card_Message;
 class StudentArea;
+class ProfessorArea;
 class Screen_Controller;
 class Toast;
 class Page;
@@ -38,8 +39,9 @@ public:
     std::shared_ptr<WebSocket> websocket;
     bool serverON = false;
     Ref<StudentArea> studentArea;
-    // The teacher's area, the roll call, the appointments pages and the notification reset are
-    // looked up here once they are part of the scene.
+    Ref<ProfessorArea> professorArea;
+    // The roll call, the appointments pages and the notification reset are looked up here once
+    // they are part of the scene.
     std::string ProfileType;
     bool isStudent = true;
     Ref<Object> chatBadge;               // the "Plantões" tab badge, with a text child
@@ -125,7 +127,8 @@ public:
     void Hide_MenuButtons();
     void Send_Typing(const std::string& typing, bool isTyping);
     void Send_MessagesAlreadyRead();
-    void Teacher_Status_Click(const std::string& Status);
+    // True when the availability went out.
+    bool Teacher_Status_Click(const std::string& Status);
     void SetSubjectText(const std::string& text);
     void Reset_FastdoubtID();
     void SmoothScroll();
@@ -154,6 +157,8 @@ public:
     Chat_Card_Message* BubbleByUuid(const std::string& uuid) const;
     // True while the chat page is on screen.
     bool ChatShown() const;
+    // The teacher's side of fast doubts: every kind that contains "Teacher".
+    bool TeacherSide() const;
     // Texts and new doubts typed while the connection was not open, oldest first.
     size_t OutboxSize() const { return outbox_.size(); }
 
@@ -194,6 +199,7 @@ private:
     std::int64_t NextLocalStamp() const;
     void ReloadAppointments();
     Getdata_db::FastDoubtUserId* CachedStudentDoubt(const std::string& id) const;
+    Getdata_db::FastDoubtSubjectId* CachedTeacherDoubt(const std::string& id) const;
 
     std::deque<Pending> outbox_;
     bool announced_ = false;        // the open handler ran for this connection

@@ -1,5 +1,7 @@
 #include "doubts/DoubtViews.h"
 
+#include "doubts/DoubtViewKit.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -58,8 +60,12 @@ QImage MarkPicture(Tick tick) {
     return img;
 }
 
+}  // namespace
+
+namespace doubtviews {
+
 ui::Label* AddText(Object* parent, const char* name, std::string_view text, int size, const ui::Color& color,
-                   bool bold = false) {
+                   bool bold) {
     auto* label = parent->CreateChild(name)->SetWidget(new ui::Label(text));
     label->SetFontSize(size);
     label->SetBold(bold);
@@ -69,7 +75,7 @@ ui::Label* AddText(Object* parent, const char* name, std::string_view text, int 
 }
 
 ui::Button* AddPill(Object* parent, const char* name, std::string_view text, const ui::Color& fill,
-                    const ui::Color& textColor, int height = 40) {
+                    const ui::Color& textColor, int height) {
     auto* button = parent->CreateChild(name)->SetWidget(new ui::Button(text));
     button->SetColor(fill);
     button->SetTextColor(textColor);
@@ -108,41 +114,7 @@ Object* AddBadge(Object* parent, const char* name, ui::Label*& label) {
     return badge;
 }
 
-// ---- Bubbles --------------------------------------------------------------------------------
-
-Template BubbleTemplate(bool left) {
-    return [left](Object& parent) {
-        Object* row = parent.CreateChild(left ? "Chat_MessageCard_Left" : "Chat_MessageCard_Right");
-        auto* rowLayout = row->SetWidget(new ui::HorizontalLayout);
-        rowLayout->SetChildAlignment(left ? Qt::AlignLeft : Qt::AlignRight);
-        Object* box = row->CreateChild("imageChatBox");
-        auto* boxLayout = box->SetWidget(new ui::VerticalLayout);
-        boxLayout->SetColor(left ? palette::CardBackground : palette::FieldBackground);
-        boxLayout->SetCornerRadius(14);
-        boxLayout->SetPadding({12, 12, 8, 6});
-        boxLayout->SetSpacing(2);
-        boxLayout->setMaximumWidth(280);
-        auto* text = AddText(box, "txt_message", "", ui::text_size::Body, palette::Text);
-        Object* foot = box->CreateChild("Foot");
-        auto* footLayout = foot->SetWidget(new ui::HorizontalLayout);
-        footLayout->SetSpacing(4);
-        footLayout->SetChildAlignment(Qt::AlignRight);
-        auto* hour = AddText(foot, "txt_hour", "", ui::text_size::Small, palette::TextMuted);
-        hour->SetWordWrap(false);
-        auto* bubble = row->AddComponent<Chat_Card_Message>();
-        bubble->txt_message = text;
-        bubble->txt_hour = hour;
-        if (!left) {
-            auto* mark = foot->CreateChild("img_Status")->SetWidget(new ui::Image);
-            mark->setFixedSize(16, 16);
-            mark->SetColor(palette::Accent);
-            bubble->img_Status = mark;
-        }
-        return row;
-    };
-}
-
-// ---- Doubt cards and subject tiles ----------------------------------------------------------
+// ---- Doubt cards ----------------------------------------------------------
 
 Object* MakeDoubtCard(Object& parent, bool placeholder) {
     Object* card = parent.CreateChild(placeholder ? "WithoutFastDoubt" : "FastDoubts_Card");
@@ -194,24 +166,8 @@ Object* MakeDoubtCard(Object& parent, bool placeholder) {
     return card;
 }
 
-Object* MakeSubjectTile(Object& parent) {
-    Object* tile = parent.CreateChild("Prefab_SubjectsAvaliables");
-    auto* button = tile->SetWidget(new ui::Button);
-    button->SetColor(palette::Accent);
-    button->SetCornerRadius(14);
-    button->setCursor(Qt::PointingHandCursor);
-    ui::SetPreferredHeight(button, 52);
-    auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(16, 0, 16, 0);
-    auto* openChat = tile->AddComponent<OpenChat>();
-    openChat->SubjectID_Text = AddText(tile, "SubjectID_Text", "", ui::text_size::Button, palette::TextOnAccent, true);
-    ClickThrough(openChat->SubjectID_Text);
-    openChat->tileParts = {button};
-    return tile;
-}
-
 // A captioned list of cards inside a scrolled page.
-Object* AddSection(Object* scroll, const char* caption, const char* listName, Object** captionRow = nullptr) {
+Object* AddSection(Object* scroll, const char* caption, const char* listName, Object** captionRow) {
     Object* head = scroll->CreateChild(std::string("Caption_") + listName);
     auto* headLayout = head->SetWidget(new ui::HorizontalLayout);
     headLayout->SetSpacing(8);
@@ -236,7 +192,67 @@ ui::ScrollView* AddScroll(Page& page, const char* name, Object*& object) {
     return scroll;
 }
 
+}  // namespace doubtviews
+
+namespace {
+
+using namespace doubtviews;
+
+// ---- Bubbles --------------------------------------------------------------------------------
+
+Template BubbleTemplate(bool left) {
+    return [left](Object& parent) {
+        Object* row = parent.CreateChild(left ? "Chat_MessageCard_Left" : "Chat_MessageCard_Right");
+        auto* rowLayout = row->SetWidget(new ui::HorizontalLayout);
+        rowLayout->SetChildAlignment(left ? Qt::AlignLeft : Qt::AlignRight);
+        Object* box = row->CreateChild("imageChatBox");
+        auto* boxLayout = box->SetWidget(new ui::VerticalLayout);
+        boxLayout->SetColor(left ? palette::CardBackground : palette::FieldBackground);
+        boxLayout->SetCornerRadius(14);
+        boxLayout->SetPadding({12, 12, 8, 6});
+        boxLayout->SetSpacing(2);
+        boxLayout->setMaximumWidth(280);
+        auto* text = AddText(box, "txt_message", "", ui::text_size::Body, palette::Text);
+        Object* foot = box->CreateChild("Foot");
+        auto* footLayout = foot->SetWidget(new ui::HorizontalLayout);
+        footLayout->SetSpacing(4);
+        footLayout->SetChildAlignment(Qt::AlignRight);
+        auto* hour = AddText(foot, "txt_hour", "", ui::text_size::Small, palette::TextMuted);
+        hour->SetWordWrap(false);
+        auto* bubble = row->AddComponent<Chat_Card_Message>();
+        bubble->txt_message = text;
+        bubble->txt_hour = hour;
+        if (!left) {
+            auto* mark = foot->CreateChild("img_Status")->SetWidget(new ui::Image);
+            mark->setFixedSize(16, 16);
+            mark->SetColor(palette::Accent);
+            bubble->img_Status = mark;
+        }
+        return row;
+    };
+}
+
+// ---- Subject tiles ----
+
+Object* MakeSubjectTile(Object& parent) {
+    Object* tile = parent.CreateChild("Prefab_SubjectsAvaliables");
+    auto* button = tile->SetWidget(new ui::Button);
+    button->SetColor(palette::Accent);
+    button->SetCornerRadius(14);
+    button->setCursor(Qt::PointingHandCursor);
+    ui::SetPreferredHeight(button, 52);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(16, 0, 16, 0);
+    auto* openChat = tile->AddComponent<OpenChat>();
+    openChat->SubjectID_Text = AddText(tile, "SubjectID_Text", "", ui::text_size::Button, palette::TextOnAccent, true);
+    ClickThrough(openChat->SubjectID_Text);
+    openChat->tileParts = {button};
+    return tile;
+}
+
 }  // namespace
+
+using namespace doubtviews;
 
 QImage ChatDefaultIcon(int size) { return DefaultProfileIcon(size); }
 

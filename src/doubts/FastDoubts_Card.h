@@ -53,6 +53,10 @@ public:
 
     // The tap: opens the chat on this card's doubt.
     void OpenChat_HistoricFastDoubt();
+    void GetMessage_Student();
+    void GetMessage_Teacher();
+    void SendAlreadyViewer_Actions(bool isTeacher);
+    void SendAlready_Delay();
 
     // The unread badge's text: the number, or "99+" from 100 on.
     static std::string BadgeText(int unread);
@@ -61,4 +65,9 @@ public:
     // The typing notice in place of the last message, or the last message again.
     void ShowTyping(const std::string& text);
     void HideTyping();
+
+private:
+    // Empties the chat and builds it from the side's cached doubt, then shows it and reads it.
+    void OpenFromCache(bool teacher);
+    void LoadChatPicture(Chat_WebSocket& chat, bool pictureOrDefault);
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "doubts/ChatRebuild.h"
 #include "doubts/Chat_WebSocket.h"
+#include "doubts/DoubtAreaKit.h"
 #include "doubts/FastDoubts_Card.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
@@ -47,12 +49,6 @@ std::string MaskPasswords(std::string_view text) {
     }
     out.append(text.substr(std::min(i, text.size())));
     return out;
-}
-
-const Getdata_db::FastDoubtMessage* LastMessage(const Doubt& d) {
-    for (auto it = d.messages.Items().rbegin(); it != d.messages.Items().rend(); ++it)
-        if (*it) return it->get();
-    return nullptr;
 }
 
 bool HasPicture(const Shared<Getdata_db::TeacherInfo>& t) {
@@ -120,8 +116,7 @@ Routine StudentArea::Get_Quetions_UserID(bool UpdateChatScreen, bool CreateCards
 }
 
 void StudentArea::DestroyChildren(Object* parent) {
-    if (!parent) return;
-    while (parent->childCount() > 0) engine().Destroy(parent->child(parent->childCount() - 1));
+    doubtarea::DestroyChildren(engine(), parent);
 }
 
 void StudentArea::Populate_SubjectsAvaliables() {
@@ -171,13 +166,8 @@ void StudentArea::FlexibleLayout() {
 }
 
 void StudentArea::SortAndPartition() {
-    // Stable: doubts with equal times keep the answer's order.
-    auto& all = fastDoubtLists.fastDoubtList.Items();
-    std::stable_sort(all.begin(), all.end(), [](const Shared<Doubt>& a, const Shared<Doubt>& b) {
-        const std::int64_t x = a ? a->lastmessagereceived : INT64_MIN;
-        const std::int64_t y = b ? b->lastmessagereceived : INT64_MIN;
-        return x > y;
-    });
+    doubtarea::SortNewestFirst(fastDoubtLists.fastDoubtList);
+    const auto& all = fastDoubtLists.fastDoubtList;
     list_StudentAttendance.clear();
     list_HistoricCompleted.clear();
     for (const auto& d : all) {
@@ -188,10 +178,7 @@ void StudentArea::SortAndPartition() {
 }
 
 int StudentArea::Unread(const Doubt& doubt, const std::string& userid) {
-    int n = 0;
-    for (const auto& m : doubt.messages)
-        if (m && !(m->alreadyviewed == "true") && !(m->senderid == userid)) ++n;
-    return n;
+    return doubtarea::Unread(doubt, userid);
 }
 
 std::vector<FastDoubts_Card*> StudentArea::Cards(Object* parent) {
@@ -203,11 +190,7 @@ std::vector<FastDoubts_Card*> StudentArea::Cards(Object* parent) {
 }
 
 void StudentArea::BindTap(FastDoubts_Card& card) {
-    if (!card.bnt_Card) return;
-    Ref<FastDoubts_Card> ref(&card);
-    card.bnt_Card->SetListener([ref] {
-        if (ref) ref->OpenChat_HistoricFastDoubt();
-    });
+    doubtarea::BindTap(card);
 }
 
 void StudentArea::FillCard(FastDoubts_Card& card, const Doubt& doubt, bool historic, bool last) {
@@ -222,39 +205,24 @@ void StudentArea::FillCard(FastDoubts_Card& card, const Doubt& doubt, bool histo
     card.urlImageUser = doubt.teacherinfo ? doubt.teacherinfo->imageurl.Str() : std::string();
     card.userName = doubt.teacherinfo ? doubt.teacherinfo->fullname.Str() : std::string("Aguardando professor");
     if (card.txtUserID) card.txtUserID->SetText(card.subjectid + " - " + card.userName);
-    for (const auto& m : doubt.messages)
-        if (m && m->filetype == "image") m->message = "Imagem";
-    const Getdata_db::FastDoubtMessage* lastMessage = LastMessage(doubt);
-    card.filetype = lastMessage ? lastMessage->filetype.Str() : std::string();
-    card.fileurl = lastMessage ? lastMessage->fileurl.Str() : std::string();
-    if (card.txtLastQuestion) {
-        card.txtLastQuestion->SetRich(true);
-        card.txtLastQuestion->SetText(ui::EscapeRich(lastMessage ? lastMessage->message.Str() : std::string()));
-    }
+    doubtarea::FillLastMessage(card, doubt);
 }
 
 void StudentArea::ShowBadges() {
-    const std::string text = std::to_string(messagesBadge);
-    for (auto [badge, label] : {std::pair{badge_Chat_Page.get(), badge_Chat_Page_Text.data()},
-                                std::pair{badge_fastdoubtToggle.get(), badge_fastdoubtToggle_Text.data()}}) {
-        if (badge) badge->SetActive(true);
-        if (label) label->SetText(text);
-    }
+    doubtarea::BadgesOf(*this).Show(messagesBadge);
+}
+
+void StudentArea::HideBadges() {
+    doubtarea::BadgesOf(*this).Hide();
 }
 
 void StudentArea::Reload_Badge_UI(bool reset) {
-    if (messagesBadge > 0) {
-        ShowBadges();
-    } else if (reset) {
-        if (Object* b = badge_Chat_Page.get()) b->SetActive(false);
-        if (Object* b = badge_fastdoubtToggle.get()) b->SetActive(false);
-    }
+    doubtarea::ReloadBadges(*this, reset);
 }
 
 void StudentArea::Populate_HistoricDoubts() {
     messagesBadge = 0;
-    if (Object* b = badge_Chat_Page.get()) b->SetActive(false);
-    if (Object* b = badge_fastdoubtToggle.get()) b->SetActive(false);
+    HideBadges();
     Log("Populate_HistoricDoubts");
     SortAndPartition();
     Object* openParent = Content_Fastdoubts_Student_Attendance.get();
@@ -286,10 +254,7 @@ void StudentArea::Populate_HistoricDoubts() {
         make(historicParent, *list_HistoricCompleted[i], true, i + 1 == list_HistoricCompleted.size());
     if (messagesBadge >= 1) ShowBadges();
     const auto placeholder = [&](Object* parent, const char* text) {
-        if (!parent || !WithoutFastDoubt_Prefab) return;
-        Object* o = engine().Instantiate(WithoutFastDoubt_Prefab, *parent);
-        if (auto* card = o ? o->GetComponent<FastDoubts_Card>() : nullptr)
-            if (card->txtLastQuestion) card->txtLastQuestion->SetText(text);
+        doubtarea::Placeholder(engine(), parent, WithoutFastDoubt_Prefab, text);
     };
     if (list_StudentAttendance.empty()) placeholder(openParent, kNoOpenDoubts);
     if (list_HistoricCompleted.empty()) placeholder(historicParent, kNoHistoricDoubts);
@@ -319,8 +284,7 @@ void StudentArea::Reload_HistoricDoubts_WithoutInstantiate(const std::string& /*
     }
 
     messagesBadge = 0;
-    if (Object* b = badge_Chat_Page.get()) b->SetActive(false);
-    if (Object* b = badge_fastdoubtToggle.get()) b->SetActive(false);
+    HideBadges();
     Log("Reload_HistoricDoubts_WithoutInstantiate");
     SortAndPartition();
     Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
@@ -404,8 +368,36 @@ void StudentArea::SetOpenChatHeader() {
     if (chat->bnt_SendImage) chat->bnt_SendImage->SetInteractable(live);
 }
 
+Getdata_db::FastDoubtUserId* StudentArea::CachedDoubt(const std::string& id) {
+    if (id.empty()) return nullptr;
+    for (const auto& d : fastDoubtLists.fastDoubtList)
+        if (d && d->subjectid_userid_date == id) return d.get();
+    return nullptr;
+}
+
 void StudentArea::Analize_ChatReload_Mode() {
-    // Rebuilding the open chat from the cached doubt joins with the doubt cards' chat rebuild.
+    Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
+    const Doubt* doubt = chat ? CachedDoubt(chat->fastdoubtIdResult) : nullptr;
+    if (doubt) chatrebuild::Analize(*chat, doubt->messages, *this);
+}
+
+void StudentArea::Chat_Reload() {
+    Log("Chat_Reload");
+    Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
+    if (!chat) return;
+    chat->CleanMessages_View();
+    if (const Doubt* doubt = CachedDoubt(chat->fastdoubtIdResult)) chatrebuild::BuildBubbles(*chat, doubt->messages, Me());
+    if (Object* content = chat->Content_Chat.get())
+        if (auto* resize = content->GetComponent<ResizeContent>()) resize->InvokeResize(0.15f);
+    chat->Invoke(&Chat_WebSocket::SmoothScroll, 0.25);
+}
+
+void StudentArea::Chat_Reload_WithoutInstantiate() {
+    Log("Chat_Reload_WithoutInstantiate");
+    Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
+    if (!chat) return;
+    if (const Doubt* doubt = CachedDoubt(chat->fastdoubtIdResult)) chatrebuild::RefillInPlace(*chat, doubt->messages);
+    chat->Invoke(&Chat_WebSocket::SmoothScroll, 0.15);
 }
 
 void StudentArea::Open_Fastdoubt_SeeAll_Historic() {
@@ -449,7 +441,7 @@ void StudentArea::Populate_HistoricDoubts_Historic_SeeAll() {
         Object* o = engine().Instantiate(Prefab_FastDoubts, *parent);
         FastDoubts_Card* card = o ? o->GetComponent<FastDoubts_Card>() : nullptr;
         if (!card) continue;
-        const Getdata_db::FastDoubtMessage* last = LastMessage(doubt);
+        const Getdata_db::FastDoubtMessage* last = doubtarea::LastMessage(doubt);
         card->subjectid_userid_date = doubt.subjectid_userid_date.Str();
         if (card->txtLastQuestion) card->txtLastQuestion->SetText(ui::EscapeRich(last ? last->message.Str() : ""));
         card->status = doubt.status.Str();
@@ -467,11 +459,7 @@ void StudentArea::Populate_HistoricDoubts_Historic_SeeAll() {
         card->fileurl = last ? last->fileurl.Str() : std::string();
     }
     if (label_HistoricSeeAll_Loading) label_HistoricSeeAll_Loading->setVisible(false);
-    if (list_HistoricSeeAll.empty() && parent && WithoutFastDoubt_Prefab) {
-        Object* o = engine().Instantiate(WithoutFastDoubt_Prefab, *parent);
-        if (auto* card = o ? o->GetComponent<FastDoubts_Card>() : nullptr)
-            if (card->txtLastQuestion) card->txtLastQuestion->SetText(kNoHistoricDoubts);
-    }
+    if (list_HistoricSeeAll.empty()) doubtarea::Placeholder(engine(), parent, WithoutFastDoubt_Prefab, kNoHistoricDoubts);
 }
 
 // ---- Subject tile ---------------------------------------------------------------------------

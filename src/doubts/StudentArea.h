@@ -66,11 +66,15 @@ public:
     void Open_Fastdoubt_SeeAll_Historic();
     Routine Get_Quetions_UserID_Historic_SeeAll();
     void Populate_HistoricDoubts_Historic_SeeAll();
-    // Brings the open chat in step with the cached doubt; joins with the chat rebuild.
+    // Brings the open chat in step with the cached doubt.
     void Analize_ChatReload_Mode();
+    void Chat_Reload();
+    void Chat_Reload_WithoutInstantiate();
 
     // The open chat's header and buttons from the open doubt's status.
     void SetOpenChatHeader();
+    // The cached doubt with this id; null when none.
+    Getdata_db::FastDoubtUserId* CachedDoubt(const std::string& id);
     // Unread messages of a doubt: not read and not the user's own.
     static int Unread(const Getdata_db::FastDoubtUserId& doubt, const std::string& userid);
     // The cards under a list parent, in child order.
@@ -83,6 +87,7 @@ private:
     void FillCard(FastDoubts_Card& card, const Getdata_db::FastDoubtUserId& doubt, bool historic, bool last);
     void FillCardInPlace(FastDoubts_Card& card, const Getdata_db::FastDoubtUserId& doubt, bool historic, bool last);
     void ShowBadges();
+    void HideBadges();
     void BindTap(FastDoubts_Card& card);
     void DestroyChildren(Object* parent);
     std::string Me() const;

@@ -5,6 +5,7 @@
 #include "content/Update_ScreenHome.h"
 
 #include "doubts/Chat_WebSocket.h"
+#include "doubts/ProfessorArea.h"
 #include "doubts/StudentArea.h"
 #include "liveclasses/GetStudents_Atendence.h"
 #include "platform/services/Input.h"
@@ -80,12 +81,19 @@ void GoBack::Back_ToScene() {
     Page* home = sc->actives_Pages.Page_Home_Courses;
     if (home && home->Shown())
         if (auto* refresher = home->gameObject()->GetComponent<Update_ScreenHome>()) refresher->Reload_Progress_UI();
-    // The student's doubt lists are laid out again; the teacher's join once that page exists.
+    // The doubt lists are laid out again.
     Page* studentDoubts = sc->actives_Pages.Page_Doubts_Student_Classes;
     if (studentDoubts && studentDoubts->Shown())
         if (StudentArea* area = Find<StudentArea>(true))
             for (const Ref<Object>& list :
                  {area->Content_Fastdoubts_Student_Attendance, area->Content_Fastdoubts_Student_HistoricCompleted})
+                if (Object* o = list.get())
+                    if (auto* grid = o->GetComponent<SizeContent>()) grid->CalculateLayoutInputVertical();
+    Page* teacherDoubts = sc->actives_Pages.Page_Doubts_Teacher_Classes;
+    if (teacherDoubts && teacherDoubts->Shown())
+        if (ProfessorArea* area = Find<ProfessorArea>(true))
+            for (const Ref<Object>& list : {area->Content_Fastdoubts_WaitingTeacher, area->Content_Fastdoubts_TeacherAccepted,
+                                            area->Content_Fastdoubts_HistoricCompleted})
                 if (Object* o = list.get())
                     if (auto* grid = o->GetComponent<SizeContent>()) grid->CalculateLayoutInputVertical();
 }

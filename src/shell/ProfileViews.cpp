@@ -280,7 +280,6 @@ User_Screen* BuildUserScreen(Engine& e, Page& page) {
     Object* passRow = passGroup->CreateChild("PasswordRow");
     auto* passLayout = passRow->SetWidget(new ui::HorizontalLayout);
     passLayout->SetSpacing(8);
-    ui::SetPreferredHeight(passLayout, 40);
     auto* pass = passRow->CreateChild("if_Pass")->SetWidget(new ui::TextInput);
     pass->SetContentType(ui::TextInput::ContentType::Password);
     // The page tints this field by (175, 179, 192); lighter underneath, it matches the others.
@@ -496,7 +495,7 @@ GetUserData* BuildUserHeader(Engine& e, Page& page) {
     Object* childMark = openObject->CreateChild("Icon_Child");
     auto* ring = childMark->SetWidget(new ui::Panel(palette::Accent));
     ring->SetCornerRadius(13);
-    ring->setGeometry(28, 28, 26, 26);
+    ring->setGeometry(26, 26, 26, 26);  // inside the 52 x 52 button, which clips its children
     PassClicks(ring);
     auto* childPicture = childMark->CreateChild("imgChild")->SetWidget(new ui::Image);
     childPicture->setGeometry(2, 2, 22, 22);

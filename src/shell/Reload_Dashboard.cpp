@@ -1,5 +1,6 @@
 #include "shell/Reload_Dashboard.h"
 
+#include "doubts/ProfessorArea.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/Requests.h"
 #include "platform/services/Log.h"
@@ -13,6 +14,7 @@
 void Reload_Dashboard::Start() {
     Lazy(toast, true);
     Lazy(user_Screen, true);
+    Lazy(professorArea, true);
     hasDifferenceLogin = false;
     Prefs& prefs = *services().prefs;
     userid = prefs.GetString("UserID");
@@ -35,7 +37,7 @@ Routine Reload_Dashboard::Get_Dashboard() {
 }
 
 void Reload_Dashboard::Reload_TeacherStatus() {
-    // The teacher's fast-doubt area reloads its on-duty states here once it exists.
+    if (ProfessorArea* area = Lazy(professorArea, true)) area->Reload_TeacherStatus();
 }
 
 void Reload_Dashboard::ReloadScene_ChangesCheck() { engine().LoadScene(engine().activeSceneIndex()); }
@@ -109,7 +111,7 @@ void Reload_Dashboard::ReadTeacher(const std::string& answer) {
     }
     if (hasDifferenceLogin) RestartTeacher(read);
     if (read.user) StoreUserKeys(*read.user, true);
-    // The teacher's fast-doubt area loads again here once it exists.
+    if (ProfessorArea* area = Lazy(professorArea, true)) area->Load_OnStart();
     ReloadHeaders();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/Login_Main.h"
 
 class Toast;
+class ProfessorArea;
 class User_Screen;
 
 // Reads the profile's dashboard again at every start of the main scene (and after a school or
@@ -34,7 +35,7 @@ public:
     StudentUser studentUser;
     ParentsUser parentsUser;
     Ref<::Toast> toast;
-    // The teacher's fast-doubt area is looked up here too, once it exists.
+    Ref<ProfessorArea> professorArea;
     Ref<User_Screen> user_Screen;
 
     void Start() override;

@@ -1,0 +1,86 @@
+#include "doubts/ChatRebuild.h"
+
+#include <charconv>
+#include <vector>
+
+#include "doubts/Chat_Card_Message.h"
+#include "doubts/Chat_WebSocket.h"
+#include "platform/ui/RichText.h"
+
+namespace chatrebuild {
+
+namespace {
+
+// The n-th field of a "-"-separated date as a number; false when it is missing or not a number.
+bool Field(std::string_view date, int n, int& out) {
+    size_t from = 0;
+    for (int i = 0; i < n; ++i) {
+        from = date.find('-', from);
+        if (from == std::string_view::npos) return false;
+        ++from;
+    }
+    const size_t to = std::min(date.find('-', from), date.size());
+    if (to == from) return false;
+    const auto [end, ec] = std::from_chars(date.data() + from, date.data() + to, out);
+    return ec == std::errc() && end == date.data() + to;
+}
+
+std::string TwoDigits(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
+
+}  // namespace
+
+std::string HourText(std::string_view date) {
+    int hour = 0, minute = 0;
+    if (!Field(date, 3, hour) || !Field(date, 4, minute) || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return {};
+    // Never negative: 00, 01 and 02 give 21, 22 and 23.
+    return "<b>" + TwoDigits((hour + 21) % 24) + ":" + TwoDigits(minute) + "</b>";
+}
+
+float AnchorFor(std::size_t messages) { return messages <= 15 ? 1.0f : 0.0f; }
+
+void BuildBubbles(Chat_WebSocket& chat, const Messages& messages, const std::string& me) {
+    for (const auto& m : messages) {
+        if (!m) continue;
+        const bool own = m->senderid == me;
+        chat.Create_Message_Card(m->uuid.Str(), m->message.Str(), HourText(m->date.Str()),
+                                 own ? m->alreadyviewed.Str() : std::string("true"), 1, m->timestamp,
+                                 m->senderid.Str(), m->fastdoubtid.Str(), own ? "R" : "L", m->filetype.Str(),
+                                 m->fileurl.Str(), m->thumburl.Str(), nullptr, false, false);
+    }
+}
+
+Mode Choose(Chat_WebSocket& chat, const Messages& messages) {
+    const std::vector<Chat_Card_Message*> bubbles = chat.Bubbles();
+    if (bubbles.empty()) return Mode::Nothing;
+    const Getdata_db::FastDoubtMessage* last = nullptr;
+    for (const auto& m : messages) {
+        if (!m) continue;
+        last = m.get();
+        if (Chat_Card_Message* b = chat.BubbleByUuid(m->uuid.Str())) b->timeStamp = m->timestamp;
+    }
+    if (last && bubbles.back()->timeStamp < last->timestamp) return Mode::Rebuild;
+    return Mode::InPlace;
+}
+
+void RefillInPlace(Chat_WebSocket& chat, const Messages& messages) {
+    using Mark = Chat_Card_Message::Mark;
+    for (const auto& m : messages) {
+        if (!m) continue;
+        Chat_Card_Message* b = chat.BubbleByUuid(m->uuid.Str());
+        if (!b || !(m->senderid == b->userid)) continue;
+        b->uuid = m->uuid.Str();
+        if (b->txt_message) b->txt_message->SetText(ui::EscapeRich(m->message.Str()));
+        if (b->txt_hour) b->txt_hour->SetText(HourText(m->date.Str()));
+        b->alreadyread = b->leftSide ? std::string("true") : m->alreadyviewed.Str();
+        b->serverReceived = 1;
+        b->fastdoubtid = m->fastdoubtid.Str();
+        b->fileType = m->filetype.Str();
+        b->fileUrl = m->fileurl.Str();
+        b->thumburl = m->thumburl.Str();
+        // The back end holds it: whatever the bubble showed before, it arrived.
+        b->SetMark(b->alreadyread == "true" ? Mark::Read : Mark::Received);
+    }
+}
+
+}  // namespace chatrebuild

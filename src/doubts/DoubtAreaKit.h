@@ -1,0 +1,114 @@
+#pragma once
+// What the student's and the teacher's doubt areas do alike: newest-first order, unread counts,
+// the last message, the page and tab badges, and the cards' tap.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "doubts/FastDoubts_Card.h"
+#include "platform/json/List.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RichText.h"
+#include "records/Getdata_db.h"
+
+namespace doubtarea {
+
+// Newest first; stable, so doubts with equal times keep the answer's order.
+template <class D>
+void SortNewestFirst(List<D>& doubts) {
+    auto& all = doubts.Items();
+    std::stable_sort(all.begin(), all.end(), [](const Shared<D>& a, const Shared<D>& b) {
+        const std::int64_t x = a ? a->lastmessagereceived : INT64_MIN;
+        const std::int64_t y = b ? b->lastmessagereceived : INT64_MIN;
+        return x > y;
+    });
+}
+
+// Messages not read yet and not the user's own.
+template <class D>
+int Unread(const D& doubt, const std::string& userid) {
+    int n = 0;
+    for (const auto& m : doubt.messages)
+        if (m && !(m->alreadyviewed == "true") && !(m->senderid == userid)) ++n;
+    return n;
+}
+
+template <class D>
+const Getdata_db::FastDoubtMessage* LastMessage(const D& d) {
+    for (auto it = d.messages.Items().rbegin(); it != d.messages.Items().rend(); ++it)
+        if (*it) return it->get();
+    return nullptr;
+}
+
+// The page's and the tab's unread badges, shown with one number or hidden together.
+struct Badges {
+    Object* page;
+    ui::Label* pageText;
+    Object* tab;
+    ui::Label* tabText;
+
+    void Show(int count) const {
+        const std::string text = std::to_string(count);
+        if (page) page->SetActive(true);
+        if (pageText) pageText->SetText(text);
+        if (tab) tab->SetActive(true);
+        if (tabText) tabText->SetText(text);
+    }
+    void Hide() const {
+        if (page) page->SetActive(false);
+        if (tab) tab->SetActive(false);
+    }
+};
+
+template <class Area>
+Badges BadgesOf(Area& a) {
+    return {a.badge_Chat_Page.get(), a.badge_Chat_Page_Text.data(), a.badge_fastdoubtToggle.get(),
+            a.badge_fastdoubtToggle_Text.data()};
+}
+
+// Both badges with the area's count when it is above 0; with `reset`, hidden at 0.
+template <class Area>
+void ReloadBadges(Area& a, bool reset) {
+    if (a.messagesBadge > 0) BadgesOf(a).Show(a.messagesBadge);
+    else if (reset) BadgesOf(a).Hide();
+}
+
+// The card's last-message line and file fields; picture messages read "Imagem" in the cache.
+template <class D>
+void FillLastMessage(FastDoubts_Card& card, const D& doubt) {
+    for (const auto& m : doubt.messages)
+        if (m && m->filetype == "image") m->message = "Imagem";
+    const Getdata_db::FastDoubtMessage* last = LastMessage(doubt);
+    card.filetype = last ? last->filetype.Str() : std::string();
+    card.fileurl = last ? last->fileurl.Str() : std::string();
+    if (card.txtLastQuestion) {
+        card.txtLastQuestion->SetRich(true);
+        card.txtLastQuestion->SetText(ui::EscapeRich(last ? last->message.Str() : std::string()));
+    }
+}
+
+// A tap on the card opens the chat on its doubt.
+inline void BindTap(FastDoubts_Card& card) {
+    if (!card.bnt_Card) return;
+    Ref<FastDoubts_Card> ref(&card);
+    card.bnt_Card->SetListener([ref] {
+        if (ref) ref->OpenChat_HistoricFastDoubt();
+    });
+}
+
+inline void DestroyChildren(Engine& engine, Object* parent) {
+    if (!parent) return;
+    while (parent->childCount() > 0) engine.Destroy(parent->child(parent->childCount() - 1));
+}
+
+// A placeholder card from `tmpl` under `parent` with a text.
+inline void Placeholder(Engine& engine, Object* parent, const Template& tmpl, const char* text) {
+    if (!parent || !tmpl) return;
+    Object* o = engine.Instantiate(tmpl, *parent);
+    if (auto* card = o ? o->GetComponent<FastDoubts_Card>() : nullptr)
+        if (card->txtLastQuestion) card->txtLastQuestion->SetText(text);
+}
+
+}  // namespace doubtarea

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "doubts/ProfessorArea.h"
 #include "liveclasses/Confirmation.h"
 #include "liveclasses/Lives_Cards.h"
 #include "platform/runtime/RetryPacer.h"
@@ -79,6 +80,7 @@ void GetStudents_Atendence::Start() {
     Lazy(screen_Controller, true);
     Lazy(confirmation, true);
     Lazy(toast, true);
+    Lazy(professorArea, true);
     if (Object* drop = dp_SubjectsTeacher.get(); drop && !drop->GetComponent<Dropdown_Keys>())
         drop->AddComponent<Dropdown_Keys>();
 
@@ -260,8 +262,11 @@ void GetStudents_Atendence::GetTeacherSubjectsAttendence_Historic_SeeAll() {
     Dropdown_Keys* keys = SubjectKeys();
     ui::Dropdown* drop = keys ? keys->dropdown() : nullptr;
     Log("Clicou! " + (drop ? drop->OptionText(drop->Value()) : std::string()));
-    Screen_Controller* sc = Lazy(screen_Controller, true);
-    if (GoBack* back = Lazy(goBack, true); back && sc) back->BackToPage.push_back(sc->actives_Pages.Page_SubjectsAttendences);
+    // Through the teacher's doubt area when the scene has one, else the roll call's own.
+    ProfessorArea* area = Lazy(professorArea, true);
+    Screen_Controller* sc = area && area->screen_Controller ? area->screen_Controller.get() : Lazy(screen_Controller, true);
+    GoBack* back = area && area->goBack ? area->goBack.get() : Lazy(goBack, true);
+    if (back && sc) back->BackToPage.push_back(sc->actives_Pages.Page_SubjectsAttendences);
     if (auto key = SelectedSubjectKey()) {
         StopRoutine(historyLoad_);
         historyLoad_ = StartRoutine(Get_ClassesCalendarSchoolIdLevelIdSubjectId_Historic_SeeAll(*key));

@@ -25,6 +25,7 @@ class Confirmation;
 class Dropdown_Keys;
 class GoBack;
 class Lives_Cards;
+class ProfessorArea;
 class Screen_Controller;
 class Toast;
 
@@ -52,7 +53,7 @@ public:
     Ref<ClassicSRIA_Attendence_Nexts> classicSRIA_Attendence_Nexts;
     Ref<ClassicSRIA_Attendence_Historics> classicSRIA_Attendence_Historics;
     Ref<ClassicSRIA_Attendence_Historics_SeeAll> classicSRIA_Attendence_Historics_SeeAll;
-    Ref<Component> professorArea;  // the teacher's fast-doubt area, when the scene has one
+    Ref<ProfessorArea> professorArea;  // its back stack and page switcher serve the history button
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> classCalendarBySchoolidLevelidSubjectid =
         List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid>::Empty();
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> classCalendarBySchoolidLevelidSubjectid_HistoricSeeAll =

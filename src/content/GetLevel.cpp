@@ -1,13 +1,14 @@
 #include "content/GetLevel.h"
 
 #include "content/GetSubjectUser.h"
+#include "liveclasses/Get_Lives.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Color.h"
 
 void GetLevel::Start() {
     if (Title) Title->SetText(title);
     if (GetSubjectUser* page = subjectUser.get()) page->ShowInTabControl_Index(levelid);
-    // The live-classes page highlights its strip here too, once it exists.
+    if (Get_Lives* lives = Lazy(get_Lives, true)) lives->ShowInTabControl_Index(levelid);
     if (button) {
         Ref<GetLevel> self(this);
         button->SetListener([self] {
@@ -24,7 +25,10 @@ void GetLevel::Apply_CustomLevelID(const std::string& /*levelID*/) {
         page->ShowInTabControl_Index(levelid);
         page->Load_Start();
     }
-    // The live-classes page highlights its strip and reloads here once it exists.
+    if (Get_Lives* lives = Lazy(get_Lives, true)) {
+        lives->ShowInTabControl_Index(levelid);
+        lives->UpdateView();
+    }
 }
 
 void GetLevel::ShowSelected(bool selected, const QImage& background) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 
 class GetSubjectUser;
+class Get_Lives;
 
 class GetLevel final : public Component {
 public:
@@ -21,8 +22,7 @@ public:
     QPointer<ui::Label> Title;   // the tab's label
     QPointer<ui::Button> button; // the tab itself
     Ref<GetSubjectUser> subjectUser;
-    // The live-classes page component joins here once that page exists; it is reloaded by a
-    // click on either strip.
+    Ref<Get_Lives> get_Lives;  // reloaded by a click on either strip; looked up when empty
 
     void Start() override;
     void Apply_CustomLevelID(const std::string& levelID);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "doubts/ProfessorArea.h"
 #include "liveclasses/Confirmation.h"
 #include "liveclasses/Lives_Cards.h"
 #include "platform/runtime/RetryPacer.h"
@@ -79,6 +80,7 @@ void GetStudents_Atendence::Start() {
     Lazy(screen_Controller, true);
     Lazy(confirmation, true);
     Lazy(toast, true);
+    Lazy(professorArea, true);
     if (Object* drop = dp_SubjectsTeacher.get(); drop && !drop->GetComponent<Dropdown_Keys>())
         drop->AddComponent<Dropdown_Keys>();
 
@@ -116,8 +118,6 @@ void GetStudents_Atendence::Start() {
         });
     SendStoredPending();
 }
-
-void GetStudents_Atendence::OnDestroy() {}
 
 RollCallListSource::Lists GetStudents_Atendence::RollCallLists() {
     return {&todayList, &nextList, &historicList, &userAttendanceLists, &useridPresentOnlineList.View()};
@@ -262,8 +262,11 @@ void GetStudents_Atendence::GetTeacherSubjectsAttendence_Historic_SeeAll() {
     Dropdown_Keys* keys = SubjectKeys();
     ui::Dropdown* drop = keys ? keys->dropdown() : nullptr;
     Log("Clicou! " + (drop ? drop->OptionText(drop->Value()) : std::string()));
-    Screen_Controller* sc = Lazy(screen_Controller, true);
-    if (GoBack* back = Lazy(goBack, true); back && sc) back->BackToPage.push_back(sc->actives_Pages.Page_SubjectsAttendences);
+    // Through the teacher's doubt area when the scene has one, else the roll call's own.
+    ProfessorArea* area = Lazy(professorArea, true);
+    Screen_Controller* sc = area && area->screen_Controller ? area->screen_Controller.get() : Lazy(screen_Controller, true);
+    GoBack* back = area && area->goBack ? area->goBack.get() : Lazy(goBack, true);
+    if (back && sc) back->BackToPage.push_back(sc->actives_Pages.Page_SubjectsAttendences);
     if (auto key = SelectedSubjectKey()) {
         StopRoutine(historyLoad_);
         historyLoad_ = StartRoutine(Get_ClassesCalendarSchoolIdLevelIdSubjectId_Historic_SeeAll(*key));
@@ -765,7 +768,8 @@ Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerate
                                               std::string binding) {
     const std::string url = RestUrl(services(), "/prod/school/level/subject/class/attendance/user/token");
     const std::string body = json::Write(postToken);
-    // The card is a recycled row: it is touched only while it still shows the class that sent.
+    // The card is a recycled row: it is collapsed only while it still shows the class that sent;
+    // the lock this post put on it is lifted either way, or a rebound row would stay locked.
     const auto bound = [&]() -> Lives_Cards* {
         Lives_Cards* c = card.get();
         return c && c->BindingKey() == binding ? c : nullptr;
@@ -775,7 +779,7 @@ Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerate
         reply = co_await services().http->Post(url, body, JsonHeaders());
         if (reply.Ok()) break;
         Log("Post SendToken: " + reply.error);
-        if (Lives_Cards* c = bound()) c->UnlockSend();
+        if (Lives_Cards* c = card.get()) c->UnlockSend();
     }
     const std::string& answer = reply.text;
     Toast* t = Notices();
@@ -787,5 +791,5 @@ Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerate
         if (t) t->ShowToast("Código de chamada enviado com sucesso", ToastOptions().Upper(true));
         if (Lives_Cards* c = bound()) c->Collapse();
     }
-    if (Lives_Cards* c = bound()) c->UnlockSend();
+    if (Lives_Cards* c = card.get()) c->UnlockSend();
 }

@@ -25,9 +25,9 @@ class Confirmation;
 class Dropdown_Keys;
 class GoBack;
 class Lives_Cards;
+class ProfessorArea;
 class Screen_Controller;
 class Toast;
-class Page;
 
 // A roll-call save not yet answered, kept in the save file so that it survives the main scene.
 struct PendingAttendance {
@@ -53,7 +53,7 @@ public:
     Ref<ClassicSRIA_Attendence_Nexts> classicSRIA_Attendence_Nexts;
     Ref<ClassicSRIA_Attendence_Historics> classicSRIA_Attendence_Historics;
     Ref<ClassicSRIA_Attendence_Historics_SeeAll> classicSRIA_Attendence_Historics_SeeAll;
-    Ref<Component> professorArea;  // the teacher's fast-doubt area, when the scene has one
+    Ref<ProfessorArea> professorArea;  // its back stack and page switcher serve the history button
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> classCalendarBySchoolidLevelidSubjectid =
         List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid>::Empty();
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> classCalendarBySchoolidLevelidSubjectid_HistoricSeeAll =
@@ -106,7 +106,6 @@ public:
     Ref<Object> bntGenerateToken;  // a button; its children hold a picture and a text
 
     void Start() override;
-    void OnDestroy() override;
     Lists RollCallLists() override;
 
     // A live card opens its room: the old class (its date, code and id lists) is forgotten, so
@@ -184,11 +183,9 @@ private:
     void StorePending(const std::string& key, const std::string& body);
     void DropPending(const std::string& key);
     void SendStoredPending();
-    Page* PageOf(Page* Actives_PagesSlot) const;
     Toast* Notices();
 
     RoutineId subjectsLoad_ = 0, calendarLoad_ = 0, historyLoad_ = 0, studentsLoad_ = 0, tokenLoad_ = 0,
               studentPost_ = 0;
     std::map<std::string, RoutineId> saves_;  // class key -> its save routine
-    bool openingClass_ = false;  // select-all switched off by an opening is not a change
 };

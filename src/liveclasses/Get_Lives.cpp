@@ -1,5 +1,8 @@
 #include "liveclasses/Get_Lives.h"
 
+#include "content/GetLevel.h"
+#include "content/GetSubjectUser.h"
+#include "liveclasses/Lives_Cards.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Log.h"
@@ -47,7 +50,7 @@ void Get_Lives::Start() {
     if (services().saveFile->Exists("Childrens")) LoadList(*services().saveFile, "Childrens", children);
     CurrentChildSelected = prefs.GetInt("CurrentChildSelected", 0);
     LoadOnStart();
-    // The recorded-classes page component on this object is handed to the tabs once they exist.
+    Lazy(getSubjectUser, true);
     Ref<Get_Lives> self(this);
     if (subjects_drop)
         subjects_drop->AddListener([self](int) {
@@ -251,26 +254,76 @@ void Get_Lives::Call_ReloadClasses_Crd_UI_View() {
         m.url.clear();
     }
     list->ShowRows();
+    // After the frame that binds the row (a delay of 0 could run before the binding).
+    Invoke(&Get_Lives::ShowLoadingPicture, 0.05);
+}
+
+void Get_Lives::ShowLoadingPicture() {
+    ClassicSRIA_Classes* list = classicSRIA_Classes.get();
+    if (!list || list->Data.size() != 1 || list->Data[0].Title != "Carregando...") return;
+    if (auto* holder = list->GetItemViewsHolderIfVisible(0))
+        if (Lives_Cards* card = holder->card(); card && card->cacheImage.user)
+            card->cacheImage.user->SetPicture(spriteVideLoading);
 }
 
 void Get_Lives::Populate_Levels() {
-    // The school-year tabs are built here once the tab component exists.
-    const std::string key = "LevelsSchools_" + services().prefs->GetString("SchoolID_User");
-    if (services().saveFile->Exists(key)) LoadList(*services().saveFile, key, levelsSchools);
+    Services& s = services();
+    const std::string key = "LevelsSchools_" + s.prefs->GetString("SchoolID_User");
+    if (s.saveFile->Exists(key)) LoadList(*s.saveFile, key, levelsSchools);
+    Object* strip = Content_Levels.get();
+    if (!strip) return;
+    for (Object* child : strip->children()) engine().Destroy(child);
+    for (const auto& year : levelsSchools) {
+        if (!year) continue;
+        Object* o = engine().Instantiate(levelsPrefab, *strip);
+        if (!o) continue;
+        if (GetLevel* tab = o->GetComponent<GetLevel>()) {
+            tab->title = year->title.Str();
+            tab->levelid = year->levelid.Str();
+            tab->live = GetLevel::kLive;
+            tab->subjectUser = Lazy(getSubjectUser, true);
+            tab->get_Lives = this;
+        }
+    }
+    if (ResizeContent* resizer = strip->GetComponent<ResizeContent>()) resizer->InvokeResize();
+}
+
+std::vector<GetLevel*> Get_Lives::Tabs() const {
+    std::vector<GetLevel*> out;
+    if (Object* strip = Content_Levels.get())
+        for (Object* child : strip->children()) {
+            if (!child->Alive()) continue;  // destroyed at the end of this frame
+            if (GetLevel* tab = child->GetComponent<GetLevel>()) out.push_back(tab);
+        }
+    return out;
 }
 
 void Get_Lives::Invoke_ShowInTabControl_Index() {
-    // The tab highlight joins once the tab component exists.
     if (!scroll_Levels) return;
+    arr.clear();
+    const std::vector<GetLevel*> tabs = Tabs();
+    for (GetLevel* tab : tabs) {
+        arr.push_back(tab->levelid);
+        tab->ShowSelected(false, LevelDesselected);
+    }
+    const auto it = std::find(arr.begin(), arr.end(), Custom_LevelID);
+    if (it == arr.end()) {
+        Log("Live classes: the school year " + Custom_LevelID + " has no tab");
+        return;
+    }
+    Index = int(it - arr.begin());
+    tabs[size_t(Index)]->ShowSelected(true, LevelSelected);
+    ShowInTabControl(Index);
 }
 
 void Get_Lives::ShowInTabControl(int at) {
-    Object* content = Content_Levels.get();
-    if (!scroll_Levels || !content) return;
-    const size_t count = content->childCount();
-    if (count <= 1 || at < 0) {
+    const std::vector<GetLevel*> tabs = Tabs();
+    if (!scroll_Levels || at < 0 || size_t(at) >= tabs.size()) return;
+    // With one tab the strip stays at its start.
+    if (tabs.size() < 2) {
         scroll_Levels->SetHorizontalNormalizedPosition(0);
         return;
     }
-    scroll_Levels->SetHorizontalNormalizedPosition(float(at) / float(count - 1));
+    const int sibling = tabs[size_t(at)]->gameObject()->siblingIndex();
+    scroll_Levels->SetHorizontalNormalizedPosition(float(sibling) / float(tabs.size() - 1));
 }

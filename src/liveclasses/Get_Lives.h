@@ -12,6 +12,8 @@
 
 class ClassicSRIA_Classes;
 class ClassicSRIA_Lives;
+class GetLevel;
+class GetSubjectUser;
 
 // The live-classes page: the page's school year, its subjects, the live classes and the recorded
 // classes of the chosen subject and date range.
@@ -24,6 +26,7 @@ public:
     std::string LevelID;
     std::string Custom_LevelID;
     QImage LevelSelected, LevelDesselected;
+    Ref<GetSubjectUser> getSubjectUser;  // the recorded-classes page, handed to the tabs
     List<Getdata_db::SchoolLiveSubjects> schoolLiveSubjects = List<Getdata_db::SchoolLiveSubjects>::Empty();
     List<Getdata_db::SchoolLiveLevelSubjectClasses> schoolLiveLevelSubjectClasses;  // absent until answered
     List<Getdata_db::SchoolLiveLevelSubjectClasses> schoolLiveLevelSubjectClasses_AoVivo =
@@ -57,6 +60,8 @@ public:
     void Populate_ClassicSRIA_AoVivo();
     void SeeFilter(const std::string& filter);
     void Call_ReloadClasses_Crd_UI_View();
+    // The loading card's picture, once the list has bound it.
+    void ShowLoadingPicture();
     void Populate_Levels();
     void Invoke_ShowInTabControl_Index();
     void ShowInTabControl(int index);
@@ -70,6 +75,8 @@ public:
     std::string PageLevel() const;
     // The address of a live request, or none (a parent without a stored child at the index).
     std::optional<std::string> LiveUrl(const char* path, const std::string* subject) const;
+
+    std::vector<GetLevel*> Tabs() const;
 
 private:
     void Reread();

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QPainter>
 
+#include "content/RecordedViews.h"
 #include "liveclasses/Confirmation.h"
 #include "liveclasses/GetStudents_Atendence.h"
 #include "liveclasses/Get_Lives.h"
@@ -250,7 +251,23 @@ void BuildLivePage(Page& page) {
     Stretch(content, area);
     if (auto* g = dynamic_cast<ui::LayoutGroup*>(area->widget())) g->SetPadding({20, 20, 8, 12});
     auto* lives = area->AddComponent<Get_Lives>();
-    // The school-year tabs join here once the tab component exists.
+    // The school-year tabs, from the recorded-classes page's tab template.
+    Object* stripObject = area->CreateChild("scroll_Levels");
+    auto* strip = stripObject->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Horizontal, Qt::Horizontal));
+    strip->SetScrollbarVisible(false);
+    strip->SetBackground(ui::Color::Clear());
+    strip->Content()->SetSpacing(8);
+    strip->Content()->SetChildAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui::SetPreferredHeight(strip, 48);
+    Object* levels = stripObject->CreateChild("Content_Levels");
+    auto* levelsRow = levels->SetWidget(new ui::HorizontalLayout);
+    levelsRow->SetSpacing(8);
+    levelsRow->SetChildAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lives->levelsPrefab = LevelTabTemplate();
+    lives->Content_Levels = levels;
+    lives->scroll_Levels = strip;
+    lives->LevelSelected = LevelTabBackground(true);
+    lives->LevelDesselected = LevelTabBackground(false);
     Text(area, "LiveTitle", "Ao vivo", ui::text_size::Title, palette::Text, true);
     Object* liveList = ListView(area, "ClassicSRIA_Lives", 250);
     auto* live = AddAdapter<ClassicSRIA_Lives>(liveList);
@@ -430,11 +447,15 @@ void BuildOverlays(Engine& e, GetStudents_Atendence& roll) {
     card->SetPadding({24, 24, 28, 22});
     card->SetSpacing(22);
     card->setFixedWidth(310);
-    dialog->Title = Text(cardObject, "Title", "", ui::text_size::Title, palette::Text, true);
+    dialog->Title = Text(cardObject, "Title", "", ui::text_size::Button, palette::Text, true);
     dialog->Title->SetAlignment(Qt::AlignCenter);
+    // The questions run to four lines at this width.
+    dialog->Title->setMinimumHeight(100);
     Object* buttons = Row(cardObject, "Buttons", 12);
     dialog->bnt_No = Action(buttons, "bnt_No", "Não", palette::FieldBackground, palette::Text, 48);
     dialog->bnt_Yes = Action(buttons, "bnt_Yes", "Sim", palette::Accent, palette::TextOnAccent, 48);
+    Stretch(buttons, buttons->Child("bnt_No"));
+    Stretch(buttons, buttons->Child("bnt_Yes"));
     dialog->Child_Hide = panel;
     dialog->getStudents_Atendence = &roll;
     roll.confirmation = dialog;

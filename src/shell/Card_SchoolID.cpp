@@ -46,8 +46,8 @@ void Card_SchoolID::ApplySchoolID() {
         if (Teacher_ChangeSchool* chooser = teacher_ChangeSchool.get()) chooser->SetTitle(SchoolName);
         TakeSchoolTree(*this, SchoolID);
         TakeClassProgress(*this, SchoolID);
-        // A teacher's appointments page takes the new school's subjects; the live-classes page
-        // reloads here too once it exists.
+        // A teacher's appointments page takes the new school's subjects (the live-classes page
+        // reloads with the other pages below).
         if (prefs.GetString("ProfileType").find("Teacher") != std::string::npos)
             if (Calendly_Teacher* appointments = Find<Calendly_Teacher>(true)) {
                 appointments->Reload_Dropdown_Subjects();

@@ -49,7 +49,7 @@ void Card_SelectChild::SelectChildren() {
         prefs.Save();
         TakeSchoolTree(*this, SchoolID);
         TakeClassProgress(*this, SchoolID);
-        // The live-classes page reloads here once it exists.
+        // The live-classes page, the activities and remote configuration reload.
         ReloadForNewSchool(*this);
         if (Toast* notice = toast.get()) notice->ShowToast(kNotice, ToastOptions::Timed(1, false));
         RefreshHeaders(allHeaders);

@@ -234,3 +234,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(StudentCodeOnARecycledRow, AnAnswerForARowReboundToAnotherClassNeverCollapsesItButUnlocksIt) {
+    World w("Student");
+    w.app.http().OnPost(kSendToken).Reply(FakeHttp::Ok("OK").After(1));
+    w.app.http().OnGet("/prod/school/live/level/subject")
+        .Reply(FakeHttp::Ok(R"([{"schoolid":"aurora","levelid":"3A","subjectid":"Mat","title":"Matemática"}])"));
+    auto& live = w.app.http().OnGet("/prod/school/live/level/subject/class");
+    live.Reply(FakeHttp::Ok(R"([{"schoolid":"aurora","levelid":"3A","subjectid":"Mat","title":"Um","url":"https://a.test/1"}])"));
+    w.Open(0.5);
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+    w.app.RunFrames(3);
+    Get_Lives* page = w.app.Find<Get_Lives>(true);
+    Lives_Cards* card = page->classicSRIA_Lives->GetItemViewsHolderIfVisible(0)->card();
+    auto* expander = card->gameObject()->GetComponent<ui::ExpandCollapseOnClick>();
+    expander->OnClicked();
+    w.app.Advance(0.5);
+    card->if_SendToken->SetText("X1");
+    card->bnt_SendToken->Click();
+    // The list shows another class in that row before the answer.
+    w.app.http().OnGet("/prod/school/live/level/subject/class")
+        .Reply(FakeHttp::Ok(R"([{"schoolid":"aurora","levelid":"3A","subjectid":"Mat","title":"Dois","url":"https://a.test/2"}])"));
+    page->UpdateView();
+    w.app.Advance(0.3);
+    ASSERT_EQ(page->classicSRIA_Lives->GetItemViewsHolderIfVisible(0)->card(), card);
+    ASSERT_EQ(card->TrimmedUrl(), "https://a.test/2");
+    w.app.Advance(1.5);
+    EXPECT_EQ(w.Banner(), "Código de chamada enviado com sucesso");
+    EXPECT_TRUE(card->if_SendToken->IsInteractable());
+    EXPECT_FALSE(card->imgLoadIcon->activeSelf());
+    EXPECT_FALSE(expander->expanded);
+    EXPECT_FALSE(expander->IsAnimating()) << "the other class's row is not toggled";
+}
+
+}  // namespace

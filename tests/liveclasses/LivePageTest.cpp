@@ -5,8 +5,10 @@
 
 #include "RollCallKit.h"
 #include "content/FullScreenMode.h"
+#include "content/GetLevel.h"
 #include "content/PlayerVideo.h"
 #include "platform/services/SaveFileRecords.h"
+#include "shell/SchoolSwitch.h"
 
 using namespace rolltest;
 using ::testing::ElementsAre;
@@ -151,10 +153,18 @@ TEST(LivePage, ASubjectChangeShowsOneLoadingCardUntilItsClassesArrive) {
     ASSERT_EQ(p.classicSRIA_Classes->Data.size(), 2u);
     w.app.http().OnGet(kLiveClasses).When([](const FakeHttp::Request& r) { return r.Query("subjectid") == "Português"; })
         .Reply(FakeHttp::Ok(ClassesJson({{"port", "P1"}})).After(1));
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+    w.app.RunFrames(2);
     p.subjects_drop->SetValue(1);
     ASSERT_EQ(p.classicSRIA_Classes->Data.size(), 1u);
     EXPECT_EQ(p.classicSRIA_Classes->Data[0].Title, "Carregando...");
     EXPECT_EQ(p.classicSRIA_Classes->Data[0].videoDuration, "00:00");
+    w.app.Advance(0.2);
+    Lives_Cards* loading = w.CardAt(*p.classicSRIA_Classes, 0);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->Title->Text(), "1. Carregando...");
+    EXPECT_EQ(loading->cacheImage.user->Picture().pixelColor(0, 0), p.spriteVideLoading.pixelColor(0, 0));
+    EXPECT_EQ(loading->cacheImage.user->Picture().size(), p.spriteVideLoading.size());
     w.app.Advance(1.5);
     EXPECT_THAT(w.Titles(p.classicSRIA_Classes->Data), ElementsAre("P1"));
 }
@@ -239,6 +249,101 @@ TEST(ClassCard, OnlyATeachersCardOpensTheRollCallAndOnlyAStudentsSendsACode) {
                 EXPECT_EQ(w.roll().txt_RoomID->Text(), "Sala: 3A - A\nEscola: Escola Aurora");
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- School-year tabs -------------------------------------------------------------------------
+
+std::string LevelsJson(const std::vector<std::string>& levels) {
+    std::string out = "[";
+    for (size_t i = 0; i < levels.size(); ++i)
+        out += std::string(i ? "," : "") + R"({"schoolid":"aurora","levelid":")" + levels[i] + R"(","title":"Ano )" +
+               levels[i] + R"(","position":)" + std::to_string(i + 1) + "}";
+    return out + "]";
+}
+
+struct TabCase {
+    const char* name;
+    std::vector<std::string> levels;
+    const char* chosen;  // "Custom_LevelID_live"
+    int highlighted;     // -1: none
+    float position;
+};
+
+class Tabs : public ::testing::TestWithParam<TabCase> {};
+
+TEST_P(Tabs, BuildsTheStripSavesItAndHighlightsThePagesYearHalfASecondLater) {
+    const TabCase& c = GetParam();
+    LiveWorld w;
+    w.app.prefs().SetString("Custom_LevelID_live", c.chosen);
+    w.app.http().OnGet("/prod/school/live/level/teacher").Reply(FakeHttp::Ok(LevelsJson(c.levels)));
+    w.Open(0.2);
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+    Get_Lives& p = w.page();
+    const auto tabs = p.Tabs();
+    ASSERT_EQ(tabs.size(), c.levels.size());
+    EXPECT_TRUE(w.app.saveFile().Exists("LevelsSchools_aurora"));
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        EXPECT_EQ(tabs[i]->levelid, c.levels[i]);
+        EXPECT_EQ(tabs[i]->live, "_live");
+        EXPECT_EQ(tabs[i]->get_Lives.get(), &p);
+    }
+    w.app.Advance(0.7);
+    for (size_t i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(tabs[i]->Title->GetColor().ToColor32() == ui::Color32(0, 0, 0, 255), int(i) == c.highlighted) << i;
+    if (c.highlighted >= 0) {
+        EXPECT_EQ(p.Index, c.highlighted);
+        EXPECT_FLOAT_EQ(p.scroll_Levels->HorizontalNormalizedPosition(), c.position);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, Tabs,
+                         ::testing::Values(TabCase{"OneTab", {"3A"}, "3A", 0, 0.f},
+                                           TabCase{"Middle", {"1A", "2A", "3A", "4A", "5A", "6A", "7A"}, "4A", 3, 0.5f},
+                                           TabCase{"Missing", {"1A", "2B"}, "9Z", -1, 0.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TabClick, AClickStoresTheLiveYearAndReloadsThePage) {
+    LiveWorld w;
+    w.app.http().OnGet("/prod/school/live/level/teacher").Reply(FakeHttp::Ok(LevelsJson({"3A", "2B"})));
+    w.Open(0.5);
+    Get_Lives& p = w.page();
+    ASSERT_EQ(p.Tabs().size(), 2u);
+    w.app.http().ClearRequests();
+    p.Tabs()[1]->button->Click();
+    w.app.Advance(0.3);
+    EXPECT_EQ(w.app.prefs().GetString("Custom_LevelID_live"), "2B");
+    EXPECT_EQ(w.app.prefs().GetString("Custom_LevelID"), "") << "the recorded page's year is its own";
+    const auto* asked = w.app.http().Last(kLiveSubjects);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->Query("levelid"), "2B");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SchoolSwitch, ReloadsTheLivePageForTheNewSchoolAndGivesItsLayerBack) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        LiveWorld w;
+        w.Open(0.5);
+        if (shown) w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+        Page* live = w.sc().actives_Pages.Page_Live_Classes;
+        ASSERT_EQ(live->Shown(), shown);
+        w.app.prefs().SetString("SchoolID_User", "horizonte");
+        w.app.http().ClearRequests();
+        ReloadForNewSchool(w.page());
+        EXPECT_EQ(live->Shown(), shown);
+        w.app.Advance(0.3);
+        const auto* asked = w.app.http().Last(kLiveSubjects);
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->Query("schoolid"), "horizonte");
+        EXPECT_EQ(w.app.http().Last("/prod/school/live/level/teacher")->Query("schoolid"), "horizonte");
     }
 }
 

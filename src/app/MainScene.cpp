@@ -269,7 +269,8 @@ void BuildMainScene(Engine& e) {
     BuildVideoNotes(e, *pages.Page_Video);
     BuildRecordedClassesPage(e, *pages.Page_Recorded_Classes);
     // Fast doubts: the chat with the connection, and the student's doubts page.
-    BuildChatPage(e, *pages.Page_Chat, e.FindObject("bnt_PlantoesTab"));
+    Chat_WebSocket* chat = BuildChatPage(e, *pages.Page_Chat, e.FindObject("bnt_PlantoesTab"));
+    BuildImageViewerPage(e, *pages.Page_Chat_ImageViewer, chat);
     BuildStudentDoubtsPage(e, *pages.Page_Doubts_Student_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
     BuildTeacherDoubtsPage(e, *pages.Page_Doubts_Teacher_Classes, *pages.Page_Fastdoubt_Historic_SeeAll);
     const SharedAppointmentLists appointmentLists =

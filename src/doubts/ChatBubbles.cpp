@@ -1,4 +1,5 @@
 // Text bubbles and their marks: sent, received by the back end, read by the other party.
+#include <QEvent>
 #include <algorithm>
 
 #include "doubts/Chat_Card_Message.h"
@@ -9,13 +10,25 @@
 #include "platform/services/Prefs.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Color.h"
+#include "platform/services/Clipboard.h"
+#include "platform/ui/Panel.h"
+#include "doubts/PinchAndZoom.h"
+#include "shell/GoBack.h"
+#include "shell/Screen_Controller.h"
 #include "ui/ResizeContent.h"
+#include "ui/Toast.h"
 
 namespace {
 constexpr int kBubbleTextWidth = 250;
 }  // namespace
 
 void Chat_Card_Message::SetMark(Mark mark) {
+    // Confirmed by the back end after all: the connection-error mark and text go.
+    if (errorShown_ && !failed_ && (mark == Mark::Received || mark == Mark::Read)) {
+        errorShown_ = false;
+        SetMessageText(text_);
+        if (auto* box = dynamic_cast<ui::Panel*>(imageChatBox.data())) box->SetColor(boxColor_);
+    }
     mark_ = mark;
     Chat_WebSocket* chat = chat_WebSocket.get();
     if (!img_Status || !chat) return;
@@ -31,9 +44,99 @@ void Chat_Card_Message::SetMark(Mark mark) {
     }
 }
 
+namespace {
+
+// Hands a bubble's presses and releases to it, for the long press.
+class PressRelay final : public QObject {
+public:
+    PressRelay(QObject* parent, Chat_Card_Message* bubble) : QObject(parent), bubble_(bubble) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (Chat_Card_Message* b = bubble_.get()) {
+            if (event->type() == QEvent::MouseButtonPress) b->OnPointerDown();
+            else if (event->type() == QEvent::MouseButtonRelease) b->OnPointerUp();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Ref<Chat_Card_Message> bubble_;
+};
+
+const ui::Color kErrorColor(1, 0.5f, 0.6f, 1);
+
+bool RealAddress(const std::string& s) { return !s.empty() && s != " "; }
+
+}  // namespace
+
+void Chat_Card_Message::SetMessageText(const std::string& text) {
+    text_ = text;
+    if (txt_message) {
+        txt_message->SetRich(true);
+        // The other party's text is shown as it was typed; only the app's own tags are markup.
+        txt_message->SetText(ui::EscapeRich(text) + (errorShown_ ? kConnectionError : ""));
+    }
+}
+
+void Chat_Card_Message::Start() {
+    if (auto* box = dynamic_cast<ui::Panel*>(imageChatBox.data())) boxColor_ = box->GetColor();
+    if (QWidget* box = imageChatBox.data()) box->installEventFilter(new PressRelay(box, this));
+    if (bnt_Image) {
+        Ref<Chat_Card_Message> self(this);
+        bnt_Image->SetListener([self] {
+            if (self) self->Open_ImageViewer();
+        });
+    }
+    if (RealAddress(fileUrl) && RealAddress(thumburl)) Invoke(&Chat_Card_Message::Load_ImageOnChat, 0.15);
+}
+
+void Chat_Card_Message::Load_ImageOnChat() {
+    // Through the picture cache only: it takes http(s) addresses and names its files by hash.
+    cacheImage.ImageLoader_Cache(*this, thumburl);
+}
+
+void Chat_Card_Message::OnPointerDown() {
+    currentTime = 0;
+    holdButton = true;
+}
+
+void Chat_Card_Message::OnPointerUp() {
+    currentTime = 2;
+    holdButton = false;
+}
+
+void Chat_Card_Message::CopyToClipboard(const std::string& str) {
+    if (services().clipboard) services().clipboard->SetText(str);
+    if (Toast* toast = Find<Toast>(true)) toast->ShowToast(kCopied, ToastOptions::Timed(1, false));
+}
+
+void Chat_Card_Message::ShowError() {
+    errorShown_ = true;
+    SetMessageText(text_);
+    SetMark(Mark::Error);
+    if (img_Status) img_Status->SetColor(ui::palette::Danger);
+    if (auto* box = dynamic_cast<ui::Panel*>(imageChatBox.data())) box->SetColor(kErrorColor);
+}
+
+void Chat_Card_Message::MarkFailed() {
+    failed_ = true;
+    if (Object* veil = imgLoading_Alpha.get()) veil->SetActive(false);
+    ShowError();
+}
+
 void Chat_Card_Message::Update() {
-    if (Chat_WebSocket* chat = chat_WebSocket.get()) serverON = chat->serverON;
-    // The connection-error mark and the long press join with the picture bubbles.
+    Chat_WebSocket* chat = chat_WebSocket.get();
+    if (chat) serverON = chat->serverON;
+    if (holdButton) {
+        currentTime += engine().deltaTime();
+        if (currentTime >= kLongPressSeconds) {
+            holdButton = false;
+            // The message only, never the markup around it.
+            CopyToClipboard(text_);
+        }
+    }
+    // While the connection is down, an own text the back end has not confirmed shows the error
+    // mark; the echo, when it comes, clears it (see SetMark).
+    if (!serverON && chat && img_Status && !leftSide && serverReceived == 0 && !errorShown_) ShowError();
 }
 
 Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, const std::string& text,
@@ -41,24 +144,22 @@ Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, 
                                                        int serverReceived, std::int64_t timeStamp,
                                                        const std::string& userid, const std::string& fastdoubtid,
                                                        const std::string& sideCard, const std::string& fileType,
-                                                       const std::string& /*fileUrl*/,
-                                                       const std::string& /*thumburl*/, const QImage* /*imageLocal*/,
-                                                       bool individualResize, bool /*imgLoad*/) {
+                                                       const std::string& fileUrl, const std::string& thumburl,
+                                                       const QImage* imageLocal, bool individualResize, bool imgLoad) {
     const bool left = sideCard == "L";
     if (!left && sideCard != "R") return nullptr;
-    // Picture bubbles join with the picture attachment.
-    if (fileType != "message" && fileType != " " && !fileType.empty()) return nullptr;
+    const bool picture = fileType == "image";
+    if (!picture && fileType != "message" && fileType != " " && !fileType.empty()) return nullptr;
     Object* content = Content_Chat.get();
-    const Template& tmpl = left ? Chat_MessageCard_Left : Chat_MessageCard_Right;
+    const Template& tmpl = picture ? (left ? Chat_ImageCard_Left : Chat_ImageCard_Right)
+                                   : (left ? Chat_MessageCard_Left : Chat_MessageCard_Right);
     if (!content || !tmpl) return nullptr;
     Object* o = engine().Instantiate(tmpl, *content);
     Chat_Card_Message* bubble = o ? o->GetComponent<Chat_Card_Message>() : nullptr;
     if (!bubble) return nullptr;
     bubble->leftSide = left;
-    // The other party's text is shown as it was typed; only the app's own tags are markup.
-    if (ui::Label* label = bubble->txt_message) {
-        label->SetRich(true);
-        label->SetText(ui::EscapeRich(text));
+    bubble->SetMessageText(text);
+    if (ui::Label* label = bubble->txt_message; label && !picture) {
         // A wrapped text takes the height its lines need at the bubble's width.
         const int width = std::min(label->PreferredWidth(), kBubbleTextWidth);
         label->setFixedWidth(std::max(width, 1));
@@ -72,13 +173,18 @@ Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, 
     bubble->userid = userid;
     bubble->fastdoubtid = fastdoubtid;
     bubble->alreadyread = left ? "true" : alreadyviewed;
-    bubble->fileType = Chat_FileType;
-    bubble->fileUrl = Chat_FileUrl;
-    bubble->thumburl = "thumb";
+    bubble->fileType = picture ? fileType : Chat_FileType;
+    bubble->fileUrl = picture ? fileUrl : Chat_FileUrl;
+    bubble->thumburl = picture ? thumburl : std::string("thumb");
     bubble->serverReceived = serverReceived;
     bubble->timeStamp = timeStamp;
     bubble->chat_WebSocket = this;
     bubble->serverON = serverON;
+    if (picture) {
+        bubble->imageViewer = imageViewer;
+        if (imageLocal && bubble->cacheImage.user) bubble->cacheImage.user->SetPicture(*imageLocal);
+        if (Object* veil = bubble->imgLoading_Alpha.get()) veil->SetActive(imgLoad);
+    }
     using Mark = Chat_Card_Message::Mark;
     if (left || alreadyviewed == "true") bubble->SetMark(Mark::Read);
     else bubble->SetMark(serverReceived != 0 ? Mark::Received : Mark::Send);
@@ -88,6 +194,13 @@ Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, 
         else ResizeChat(0.15f);
     }
     return bubble;
+}
+
+Chat_Card_Message* Chat_WebSocket::Send_File_Chat(const std::string& uuid, const std::string& FileType,
+                                                  const QImage& image) {
+    Chat_FileType = FileType;
+    return Create_Message_Card(uuid, "Imagem", ClockText(), "false", 0, NextLocalStamp(), UserID(), fastdoubtIdResult,
+                               "R", FileType, " ", " ", &image, true, true);
 }
 
 void Chat_WebSocket::IndexBubble(Chat_Card_Message* bubble) {
@@ -209,4 +322,21 @@ void Chat_WebSocket::Reload_ChatMessages_Viewed() {
         Log("msgRead: " + b->uuid);
     }
     ownUnread_ = std::move(keep);
+}
+
+void Chat_Card_Message::Open_ImageViewer() {
+    PinchAndZoom* viewer = imageViewer.get();
+    if (!viewer) viewer = Find<PinchAndZoom>(true);
+    if (!viewer) return;
+    const QImage* own = nullptr;
+    QImage local;
+    if (cacheImage.user) {
+        local = cacheImage.user->Picture();
+        own = &local;
+    }
+    viewer->Show(RealAddress(fileUrl) ? fileUrl : std::string(), own);
+    Screen_Controller* sc = Find<Screen_Controller>(true);
+    if (!sc) return;
+    if (GoBack* back = Find<GoBack>(true)) back->BackToPage.push_back(sc->actives_Pages.Page_Chat);
+    sc->NavigateToPage(sc->actives_Pages.Page_Chat_ImageViewer);
 }

@@ -22,6 +22,7 @@
 #include "ui/CacheImage.h"
 
 class Chat_Card_Message;
+class PinchAndZoom;
 class StudentArea;
 class ProfessorArea;
 class Screen_Controller;
@@ -93,6 +94,9 @@ public:
     // Bubble templates and mark pictures (scene data).
     Template Chat_MessageCard_Left;
     Template Chat_MessageCard_Right;
+    Template Chat_ImageCard_Left;
+    Template Chat_ImageCard_Right;
+    Ref<PinchAndZoom> imageViewer;
     QImage msgSend, msgReceived, msgRead, msgError;
     // The bubble list's rectangle offsets while the keyboard is up or down.
     QPoint chatOffsetMin{0, 80};
@@ -129,6 +133,8 @@ public:
     void Send_MessagesAlreadyRead();
     // True when the availability went out.
     bool Teacher_Status_Click(const std::string& Status);
+    // The own bubble of a picture being sent, with its loading veil.
+    Chat_Card_Message* Send_File_Chat(const std::string& uuid, const std::string& FileType, const QImage& image);
     void SetSubjectText(const std::string& text);
     void Reset_FastdoubtID();
     void SmoothScroll();

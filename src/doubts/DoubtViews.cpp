@@ -11,6 +11,8 @@
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/FastDoubts_Card.h"
+#include "doubts/PinchAndZoom.h"
+#include "doubts/Select_FileToSend.h"
 #include "doubts/StudentArea.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -222,9 +224,12 @@ using namespace doubtviews;
 
 // ---- Bubbles --------------------------------------------------------------------------------
 
-Template BubbleTemplate(bool left) {
-    return [left](Object& parent) {
-        Object* row = parent.CreateChild(left ? "Chat_MessageCard_Left" : "Chat_MessageCard_Right");
+// A text bubble, or with `picture` a picture bubble: its picture slot, the loading veil and the
+// button that opens the viewer in place of the text.
+Template BubbleTemplate(bool left, bool picture = false) {
+    return [left, picture](Object& parent) {
+        Object* row = parent.CreateChild(picture ? (left ? "Chat_ImageCard_Left" : "Chat_ImageCard_Right")
+                                                 : (left ? "Chat_MessageCard_Left" : "Chat_MessageCard_Right"));
         auto* rowLayout = row->SetWidget(new ui::HorizontalLayout);
         rowLayout->SetChildAlignment(left ? Qt::AlignLeft : Qt::AlignRight);
         Object* box = row->CreateChild("imageChatBox");
@@ -234,7 +239,28 @@ Template BubbleTemplate(bool left) {
         boxLayout->SetPadding({12, 12, 8, 6});
         boxLayout->SetSpacing(2);
         boxLayout->setMaximumWidth(280);
+        ui::Button* open = nullptr;
+        ui::Image* slot = nullptr;
+        Object* veil = nullptr;
+        if (picture) {
+            Object* face = box->CreateChild("bnt_Image");
+            open = face->SetWidget(new ui::Button);
+            open->setFixedSize(200, 150);
+            open->setCursor(Qt::PointingHandCursor);
+            auto* stack = new QVBoxLayout(open);
+            stack->setContentsMargins(0, 0, 0, 0);
+            slot = face->CreateChild("imgPicture")->SetWidget(new ui::Image);
+            slot->SetPreserveAspect(true);
+            slot->SetCornerRadius(10);
+            ClickThrough(slot);
+            veil = face->CreateChild("imgLoading_Alpha");
+            auto* veilText = veil->SetWidget(new ui::Label("Enviando…"));
+            veilText->SetColor(palette::TextMuted);
+            ClickThrough(veilText);
+            veil->SetActive(false);
+        }
         auto* text = AddText(box, "txt_message", "", ui::text_size::Body, palette::Text);
+        if (picture) text->setVisible(false);
         Object* foot = box->CreateChild("Foot");
         auto* footLayout = foot->SetWidget(new ui::HorizontalLayout);
         footLayout->SetSpacing(4);
@@ -244,6 +270,10 @@ Template BubbleTemplate(bool left) {
         auto* bubble = row->AddComponent<Chat_Card_Message>();
         bubble->txt_message = text;
         bubble->txt_hour = hour;
+        bubble->imageChatBox = boxLayout;
+        bubble->bnt_Image = open;
+        bubble->cacheImage.user = slot;
+        bubble->imgLoading_Alpha = veil;
         if (!left) {
             auto* mark = foot->CreateChild("img_Status")->SetWidget(new ui::Image);
             mark->setFixedSize(16, 16);
@@ -292,6 +322,8 @@ Chat_WebSocket* BuildChatPage(Engine& e, Page& page, Object* tabButton) {
     chat->msgError = MarkPicture(Tick::Cross);
     chat->Chat_MessageCard_Left = BubbleTemplate(true);
     chat->Chat_MessageCard_Right = BubbleTemplate(false);
+    chat->Chat_ImageCard_Left = BubbleTemplate(true, true);
+    chat->Chat_ImageCard_Right = BubbleTemplate(false, true);
 
     // Header: picture, name and title, and the menu button.
     Object* header = content->CreateChild("ChatHeader");
@@ -360,6 +392,35 @@ Chat_WebSocket* BuildChatPage(Engine& e, Page& page, Object* tabButton) {
     chat->if_SendMessage = input;
     chat->bnt_SendImage = AddPill(inputRow, "bnt_SendImage", "+", palette::FieldBackground, palette::Text, 44);
     chat->bnt_SendImage->setFixedWidth(44);
+
+    // The picture options, above the input row while open.
+    Object* options = content->CreateChild("Camera_Viewer");
+    auto* optionsLayout = options->SetWidget(new ui::HorizontalLayout);
+    optionsLayout->SetPadding({14, 14, 0, 6});
+    optionsLayout->SetSpacing(8);
+    auto* attach = page.gameObject()->AddComponent<Select_FileToSend>();
+    attach->chat_WebSocket = chat;
+    attach->Camera_Viewer = options;
+    Ref<Select_FileToSend> attachRef(attach);
+    const auto option = [&](const char* name, const char* text, void (Select_FileToSend::*action)()) {
+        AddPill(options, name, text, palette::FieldBackground, palette::Text)->SetListener([attachRef, action] {
+            if (!attachRef) return;
+            attachRef->Show_Options();
+            ((*attachRef).*action)();
+        });
+    };
+    option("bnt_Galery", "Galeria", &Select_FileToSend::Pick_Galery);
+    option("bnt_Camera", "Câmera", &Select_FileToSend::TakePicture);
+    option("bnt_Video", "Vídeo", &Select_FileToSend::RecordVideo);
+    options->SetActive(false);
+    // Before the input row.
+    if (auto* group = dynamic_cast<ui::LayoutGroup*>(content->widget())) {
+        group->BoxLayout()->removeWidget(optionsLayout);
+        group->BoxLayout()->insertWidget(group->BoxLayout()->indexOf(inputLayout), optionsLayout);
+    }
+    chat->bnt_SendImage->SetListener([attachRef] {
+        if (attachRef) attachRef->Show_Options();
+    });
     chat->bnt_SendMessage = AddPill(inputRow, "bnt_SendMessage", "Enviar", palette::Accent, palette::TextOnAccent, 44);
     chat->bnt_SendMessage->setFixedWidth(84);
 
@@ -424,4 +485,26 @@ StudentArea* BuildStudentDoubtsPage(Engine& e, Page& doubts, Page& seeAll) {
     area->Content_Fastdoubts_Student_HistoricSeeAll = seeAllList;
     e.EndBuild();
     return area;
+}
+
+// ---- The picture viewer ---------------------------------------------------------------------
+
+PinchAndZoom* BuildImageViewerPage(Engine& e, Page& page, Chat_WebSocket* chat) {
+    e.BeginBuild();
+    Object* content = PageContent(page);
+    auto* viewer = page.gameObject()->AddComponent<PinchAndZoom>();
+    Object* scrollObject = content->CreateChild("ImageScroll");
+    auto* scroll = scrollObject->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Both));
+    scroll->Content()->SetChildAlignment(Qt::AlignCenter);
+    Grow(content, scroll);
+    auto* picture = scrollObject->CreateChild("Image_Content")->SetWidget(new ui::Image);
+    picture->SetPreserveAspect(true);
+    picture->setFixedSize(viewer->baseSize);
+    viewer->Image_Content = picture;
+    viewer->cacheImage.user = picture;
+    viewer->defaultSprite = ChatDefaultIcon(256);
+    viewer->bntRotateImage = AddPill(content, "bntRotateImage", "Girar", palette::FieldBackground, palette::Text);
+    if (chat) chat->imageViewer = viewer;
+    e.EndBuild();
+    return viewer;
 }

@@ -1,6 +1,7 @@
 // Opening a doubt card on either side and bringing an open chat in step with the cached doubt.
 #include "TeacherKit.h"
 #include "doubts/ChatRebuild.h"
+#include "doubts/HistoricFastDoubt_Card.h"
 
 using namespace teacherkit;
 using ::testing::ElementsAre;
@@ -164,6 +165,36 @@ TEST(ChatReloadMode, ANewerCachedMessageRebuildsOtherwiseBubblesAreRewrittenByUu
     read.append(Msg("x", "d", "u-ana", "quatro", "false", 40));
     w.Reload(false, true, Answer({TDoubt("x", "Teacher Accepted", 5, read)}));
     EXPECT_THAT(BubbleTexts(chat), ElementsAre("um", "dois", "três", "quatro"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HistoricFastDoubtCard, OpensItsDoubtWithTheOlderTitlesAndSendsTheReadMarkAtOnce) {
+    ChatWorld w("Student", ListOf({Doubt("h", "Completed", 5, {Msg("h", "1", "u-ricardo", "Pronto"), Msg("h", "2", "u-ana", "Obrigada")})}));
+    Object* o = w.app.engine().CreateObject("HistoricCard");
+    auto* card = o->AddComponent<HistoricFastDoubt_Card>();
+    card->subjectid_userid_date = "h";
+    card->status = "Completed";
+    card->subjectId = "Matemática";
+    card->teacherName = "Ricardo Alves";
+    card->isHistoric = true;
+    w.app.RunFrames(1);
+    card->OpenChat_HistoricFastDoubt();
+    w.app.RunFrames(1);
+    EXPECT_EQ(w.chat().titleSubject->Text(), "Atendimento finalizado.");
+    EXPECT_EQ(w.chat().nameTeacher->Text(), "Ricardo Alves");
+    EXPECT_EQ(w.chat().Bubbles().size(), 2u);
+    EXPECT_FALSE(w.chat().if_SendMessage->IsInteractable());
+    EXPECT_TRUE(w.sc().actives_Pages.Page_Chat->Shown());
+    EXPECT_EQ(w.SentOf("alreadyviewed").size(), 1u);
+
+    // Without an id it does nothing.
+    card->subjectid_userid_date.clear();
+    w.chat().SetSubjectText("antes");
+    card->OpenChat_HistoricFastDoubt();
+    EXPECT_EQ(w.chat().titleSubject->Text(), "antes");
 }
 
 }  // namespace

@@ -303,3 +303,47 @@ TEST(ProfessorAreaSeeAll, KeepsTheAnswersOrderAndReturnsToTheDoubtsPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfessorAreaChat, PushedMessagesReadMarksAndTypingReachTheTeachersCardsAndBadge) {
+    TeacherWorld w(Duties({{"Ciências", "Available"}}),
+                   Answer({TDoubt("x", kAccepted, 5, FromStudent("x", 1, "u-ricardo")), TDoubt("y", kWaiting, 4, {})}));
+    EXPECT_EQ(w.area().messagesBadge, 0);
+    // A text of the student for a doubt that is not open: cached, counted, and the tab shows it.
+    ASSERT_TRUE(w.ws().Push(ChatPush("x", "s1", "u-ana", "Professor?")));
+    w.app.RunFrames(2);
+    EXPECT_EQ(w.area().CachedDoubt("x")->messages.size(), 2u);
+    EXPECT_EQ(w.area().messagesBadge, 1);
+    auto accepted = StudentArea::Cards(w.area().Content_Fastdoubts_TeacherAccepted.get());
+    EXPECT_EQ(accepted[0]->txtLastQuestion->Text(), "Professor?");
+    EXPECT_TRUE(w.chat().chatBadge->activeSelf());
+    // Its repeat (a list answer brought it first) is not cached twice.
+    ASSERT_TRUE(w.ws().Push(ChatPush("x", "s1", "u-ana", "Professor?")));
+    w.app.RunFrames(2);
+    EXPECT_EQ(w.area().CachedDoubt("x")->messages.size(), 2u);
+
+    // The student read the teacher's text: the cache follows.
+    ASSERT_TRUE(w.ws().Push(R"({"type":"alreadyviewed","fastdoubtid":"x","userid":"u-ana"})"));
+    w.app.RunFrames(2);
+    EXPECT_EQ(w.area().CachedDoubt("x")->messages[0]->alreadyviewed, "true");
+
+    // Typing shows on the waiting card.
+    ASSERT_TRUE(w.ws().Push(R"({"type":"istyping","fastdoubtid":"y","userid":"u-ana","istyping":"true"})"));
+    w.app.RunFrames(2);
+    auto waiting = StudentArea::Cards(w.area().Content_Fastdoubts_WaitingTeacher.get());
+    EXPECT_EQ(waiting[0]->txt_TypingMode->Text(), "u-ana está digitando...");
+
+    // The refresh push and a reopen read the lists again; the student's area is never asked.
+    const int before = w.app.http().Count("/prod/fastdoubt/subject");
+    ASSERT_TRUE(w.ws().Push("refresh_fastdoubt"));
+    w.app.RunFrames(3);
+    EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/subject"), before + 1);
+    w.app.Advance(11);
+    w.ws().Drop();
+    w.app.RunFrames(4);
+    EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/subject"), before + 2);
+    EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/user"), 0);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichText.h"
 
@@ -134,6 +135,32 @@ TEST(Label, PreferredHeightGrowsWithWrappedLines) {
     EXPECT_GT(threeLines, oneLine * 2);
     EXPECT_GT(label.PreferredWidth(), 300);  // the same text on one line
     EXPECT_LT(label.PreferredHeight(2000), threeLines);
+}
+
+}  // namespace
+
+namespace {
+
+// A label placed inside a button takes the button's text role by default; its own colour must
+// show all the same (the year tabs draw their names this way).
+TEST(Label, ItsColourShowsInsideAButton) {
+    ui::Button button;
+    button.SetColor(ui::Color::Clear());
+    button.resize(120, 40);
+    auto* label = new ui::Label(&button);
+    label->SetColor(ui::Color32(255, 203, 0, 255));
+    label->SetFontSize(30);
+    label->SetBold(true);
+    label->SetText("███");
+    label->setGeometry(0, 0, 120, 40);
+    const QImage drawn = button.grab().toImage();
+    bool yellow = false;
+    for (int y = 0; y < drawn.height() && !yellow; ++y)
+        for (int x = 0; x < drawn.width() && !yellow; ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            yellow = c.red() > 240 && c.green() > 190 && c.green() < 215 && c.blue() < 20;
+        }
+    EXPECT_TRUE(yellow) << "the label drew in the button's text colour instead of its own";
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ void Label::ApplyColor() {
     const QColor c = color_.ToQColor();
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);
+    // Inside a button a label draws with the button's text role unless told otherwise.
+    p.setColor(QPalette::ButtonText, c);
     setPalette(p);
 }
 

@@ -348,3 +348,20 @@ TEST(SchoolSwitch, ReloadsTheLivePageForTheNewSchoolAndGivesItsLayerBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LivePageFailures, AFailedOrUnreadableAnswerIsAskedAgainUntilItArrives) {
+    LiveWorld w;
+    w.app.http().OnGet(kLiveSubjects)
+        .Reply(FakeHttp::Fail())
+        .Reply(FakeHttp::Ok("<html>manutenção</html>"))
+        .Reply(FakeHttp::Ok(R"([{"schoolid":"aurora","levelid":"3A","subjectid":"mat","title":"Matemática"}])"));
+    w.Open(0.1);
+    EXPECT_EQ(w.page().subjects_drop->OptionCount(), 0);
+    w.app.Advance(5);
+    EXPECT_EQ(w.app.http().Count(kLiveSubjects), 3);
+    EXPECT_THAT(w.page().subjects_drop->Options(), ElementsAre("Matemática"));
+}
+
+}  // namespace

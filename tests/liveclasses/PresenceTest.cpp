@@ -262,3 +262,19 @@ INSTANTIATE_TEST_SUITE_P(Presence, LeavePage,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(StudentsAnswerFailures, AnUnreadableAnswerKeepsTheListAndIsAskedAgain) {
+    PresenceWorld w;
+    w.OpenWith({{"s1", true}});
+    GetStudents_Atendence& r = w.roll();
+    w.app.http().OnGet(kStudents).Reply(FakeHttp::Ok("não é JSON")).Reply(FakeHttp::Ok(StudentsJson({{"s1", true}, {"s2", false}})));
+    r.GetTeacherStudentsAtendence(r.schoolID, r.levelID, r.subjectID, r.date);
+    w.app.Advance(0.1);
+    EXPECT_THAT(w.InPersonIds(), ElementsAre("s1"));
+    w.app.Advance(3);
+    EXPECT_THAT(w.InPersonIds(), ElementsAre("s1", "s2"));
+}
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "BenchRatios.h"
+#include "QtBench.h"
 #include "app/Scenes.h"
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/Select_FileToSend.h"
@@ -84,16 +84,7 @@ BENCHMARK(BM_AttachPhoto4032)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Scene();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double small = reporter.Seconds("BM_AttachPhoto1008"), large = reporter.Seconds("BM_AttachPhoto4032");
-    if (small > 0 && large > 0)
-        std::printf("\nmain-thread time attaching a 4032x3024 / a 1008x756 photo: %.2fx (target < 2x)\n", large / small);
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { Scene(); }, [](const RatioReporter& r) {
+        PrintRatio(r, "main-thread time attaching a 4032x3024 / a 1008x756 photo", "BM_AttachPhoto1008", "BM_AttachPhoto4032", 2);
+    });
 }

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "BenchRatios.h"
+#include "QtBench.h"
 #include "app/Scenes.h"
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/ProfessorArea.h"
@@ -131,20 +131,9 @@ BENCHMARK(BM_ChatStep2000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* what, const char* small, const char* large) {
-        const double a = reporter.Seconds(small), b = reporter.Seconds(large);
-        if (a > 0 && b > 0) std::printf("%s: %.1fx (target < 15x)\n", what, b / a);
-    };
-    std::printf("\n");
-    ratio("card rebuild, 10,000 / 1,000 doubts", "BM_Rebuild1000", "BM_Rebuild10000");
-    ratio("card refill, 10,000 / 1,000 doubts", "BM_Refill1000", "BM_Refill10000");
-    ratio("open chat brought in step, 2,000 / 200 messages", "BM_ChatStep200", "BM_ChatStep2000");
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv, {}, [](const RatioReporter& r) {
+        PrintRatio(r, "card rebuild, 10,000 / 1,000 doubts", "BM_Rebuild1000", "BM_Rebuild10000", 15);
+        PrintRatio(r, "card refill, 10,000 / 1,000 doubts", "BM_Refill1000", "BM_Refill10000", 15);
+        PrintRatio(r, "open chat brought in step, 2,000 / 200 messages", "BM_ChatStep200", "BM_ChatStep2000", 15);
+    });
 }

@@ -79,6 +79,7 @@ void RefillInPlace(Chat_WebSocket& chat, const Messages& messages) {
         b->fileType = m->filetype.Str();
         b->fileUrl = m->fileurl.Str();
         b->thumburl = m->thumburl.Str();
+        if (Object* veil = b->imgLoading_Alpha.get()) veil->SetActive(false);
         // The back end holds it: whatever the bubble showed before, it arrived.
         const Mark mark = b->alreadyread == "true" ? Mark::Read : Mark::Received;
         if (b->mark() != mark || b->failed()) b->SetMark(mark);

@@ -137,6 +137,8 @@ TEST_F(TeacherEndToEnd, ATeacherTakesAStudentsDoubtFromWaitingToFinished) {
     EXPECT_EQ(picture["type"].toString(), "chat_message");
     EXPECT_EQ(Fetched(picture["fileurl"].toString()).width(), 768);
     EXPECT_EQ(Fetched(picture["thumburl"].toString()).width(), 256);
+    // The lists read again bring the stored picture: its veil goes.
+    EXPECT_TRUE(Until([&] { return !chat().Bubbles().back()->imgLoading_Alpha->activeSelf(); }));
     app->RunFrames(5);
     app->Screenshot("teacher_chat_with_picture");
 

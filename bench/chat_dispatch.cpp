@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "BenchRatios.h"
+#include "QtBench.h"
 #include "app/Scenes.h"
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
@@ -112,16 +112,7 @@ BENCHMARK(BM_Drain2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Scene();  // built before any timing
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double small = reporter.Seconds("BM_Drain200"), large = reporter.Seconds("BM_Drain2000");
-    if (small > 0 && large > 0)
-        std::printf("\nframe draining 2,000 texts / 200 texts into a 2,000-bubble chat: %.1fx (target < 12x)\n", large / small);
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { Scene(); }, [](const RatioReporter& r) {
+        PrintRatio(r, "frame draining 2,000 texts / 200 texts into a 2,000-bubble chat", "BM_Drain200", "BM_Drain2000", 12);
+    });
 }

@@ -5,7 +5,6 @@
 
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
-#include "platform/ui/RichText.h"
 
 namespace chatrebuild {
 
@@ -70,16 +69,20 @@ void RefillInPlace(Chat_WebSocket& chat, const Messages& messages) {
         Chat_Card_Message* b = chat.BubbleByUuid(m->uuid.Str());
         if (!b || !(m->senderid == b->userid)) continue;
         b->uuid = m->uuid.Str();
-        if (b->txt_message) b->txt_message->SetText(ui::EscapeRich(m->message.Str()));
-        if (b->txt_hour) b->txt_hour->SetText(HourText(m->date.Str()));
+        // Only what changed is written again: an unchanged label leaves the chat's layout alone.
+        if (b->text() != m->message.Str() && !(b->fileType == "image")) b->SetMessageText(m->message.Str());
+        const std::string hour = HourText(m->date.Str());
+        if (b->txt_hour && b->txt_hour->Text() != hour) b->txt_hour->SetText(hour);
         b->alreadyread = b->leftSide ? std::string("true") : m->alreadyviewed.Str();
         b->serverReceived = 1;
         b->fastdoubtid = m->fastdoubtid.Str();
         b->fileType = m->filetype.Str();
         b->fileUrl = m->fileurl.Str();
         b->thumburl = m->thumburl.Str();
+        if (Object* veil = b->imgLoading_Alpha.get()) veil->SetActive(false);
         // The back end holds it: whatever the bubble showed before, it arrived.
-        b->SetMark(b->alreadyread == "true" ? Mark::Read : Mark::Received);
+        const Mark mark = b->alreadyread == "true" ? Mark::Read : Mark::Received;
+        if (b->mark() != mark || b->failed()) b->SetMark(mark);
     }
 }
 

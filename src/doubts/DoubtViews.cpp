@@ -246,6 +246,7 @@ Template BubbleTemplate(bool left, bool picture = false) {
             Object* face = box->CreateChild("bnt_Image");
             open = face->SetWidget(new ui::Button);
             open->setFixedSize(200, 150);
+            open->SetColor(ui::Color::Clear());
             open->setCursor(Qt::PointingHandCursor);
             auto* stack = new QVBoxLayout(open);
             stack->setContentsMargins(0, 0, 0, 0);

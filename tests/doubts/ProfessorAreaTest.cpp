@@ -347,3 +347,22 @@ TEST(ProfessorAreaChat, PushedMessagesReadMarksAndTypingReachTheTeachersCardsAnd
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfessorAreaDashboard, TheDashboardReReadRestartsTheAreaWithTheNewAvailabilities) {
+    TeacherWorld w(Duties({{"Ciências", "Unavailable"}}));
+    EXPECT_FALSE(w.area().DropDown_ChangeSubjects->activeSelf());
+    const int before = w.app.http().Count("/prod/fastdoubt/subject");
+    w.app.http().OnGet("/prod/user/dashboard").Reply(FakeHttp::Ok(
+        R"({"fastdoubtteacherstatus":[)"
+        R"({"userid_subjectid":"u-ricardo_Ciências","subjectid":"Ciências","userid":"u-ricardo","status":"Available"},)"
+        R"({"userid_subjectid":"u-ricardo_Matemática","subjectid":"Matemática","userid":"u-ricardo","status":"Unavailable"}]})"));
+    w.app.Advance(40);  // the re-read's paced retries reach the new answer
+    EXPECT_THAT(w.area().SubjectDropdown()->Options(), ElementsAre("Ciências", "Matemática"));
+    EXPECT_TRUE(w.area().DropDown_ChangeSubjects->activeSelf());
+    EXPECT_TRUE(w.area().available) << "the switch follows the stored availability";
+    EXPECT_GT(w.app.http().Count("/prod/fastdoubt/subject"), before);
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QBoxLayout>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
@@ -191,10 +192,18 @@ void Engine::Destroy(Object* object) {
     };
     end(*object);
     object->ForEachSelfAndDescendant([](Object& o) { o.MarkDead(); });
-    if (object->widget_) object->widget_->hide();
+    if (QWidget* w = object->widget_) {
+        w->hide();
+        // The last widget of a box leaves it now: a long list emptied from its end then never
+        // has its layout searched once per deleted row.
+        if (QWidget* parent = w->parentWidget())
+            if (auto* box = qobject_cast<QBoxLayout*>(parent->layout()))
+                if (box->count() > 0 && box->itemAt(box->count() - 1)->widget() == w) delete box->takeAt(box->count() - 1);
+    }
     // Detach now so child counts and lookups are right at once; memory goes at the frame's end.
+    // From the end: lists are mostly emptied last row first.
     auto& list = object->SiblingList();
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = list.size(); i-- > 0;) {
         if (list[i].get() != object) continue;
         deadObjects_.push_back(std::move(list[i]));
         list.erase(list.begin() + static_cast<long>(i));

@@ -192,6 +192,15 @@ void Object::AttachWidget() {
 
     // Position among the siblings that draw into the same container.
     const auto& siblings = SiblingList();
+    // The newest child goes after every widget of a box: no walk over a long list's siblings.
+    if (!siblings.empty() && siblings.back().get() == this)
+        if (auto* box = qobject_cast<QBoxLayout*>(container->layout())) {
+            int pos = box->count();
+            while (pos > 0 && !box->itemAt(pos - 1)->widget()) --pos;
+            box->insertWidget(pos, widget_);
+            UpdateWidgetVisibility();  // setParent hides a widget
+            return;
+        }
     int before = 0;
     QWidget* next = nullptr;
     bool seenSelf = false;

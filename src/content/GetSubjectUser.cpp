@@ -38,7 +38,6 @@ void GetSubjectUser::Start() {
     Custom_LevelID = prefs.GetString("Custom_LevelID", My_LevelID);
     UserID = prefs.GetString("UserID");
     Lazy(get_Notes, true);
-    // The live-classes page component is looked up here once that page exists.
     BindDropdowns();
     Load_Start();
 }

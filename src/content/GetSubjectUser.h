@@ -32,7 +32,7 @@ public:
     int Index = 0;
     std::vector<std::string> arr;
     Ref<Get_Notes> get_Notes;
-    // The live-classes page component shares the tabs; it is looked up here once that page exists.
+    // The live-classes page shares the tabs; `GetLevel` finds it itself.
 
     // Scene references.
     QPointer<ui::Dropdown> classes_subjects;

@@ -41,7 +41,7 @@ void Chat_WebSocket::Awake() {
     Lazy(toast, true);
     Lazy(screen_Controller, true);
     // The teacher's area, the roll call, the appointments pages, the picture viewer and the
-    // notification reset are looked up here once they are part of the scene.
+    // notification reset are found by type when first needed.
 
     Ref<Chat_WebSocket> self(this);
     const auto bind = [&](ui::Button* button, std::function<void(Chat_WebSocket&)> fn) {

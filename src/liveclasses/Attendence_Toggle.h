@@ -24,8 +24,8 @@ public:
     Ref<Object> bnt_SendList;
     Ref<Object> bnt_SendList_BntFake;
 
-    // The row's set-up after each binding; it shows the student's presence (never as a user's
-    // change) once the roll call exists.
+    // The row's set-up after each binding: it shows the student's presence, never as a user's
+    // change.
     void SetUp();
     // A toggle by hand.
     void AddToPresentList();

@@ -58,8 +58,8 @@ public:
     Ref<GoBack> goBack;
     Ref<GetStudents_Atendence> getStudents_Atendence;
 
-    // Runs once, after the first binding. The card's buttons, launch and roll-call actions are
-    // set up once the live-classes page exists.
+    // Runs once, after the first binding: sets up the card's buttons, launch and roll-call
+    // actions.
     void Start() override;
 
     void OpenURL();

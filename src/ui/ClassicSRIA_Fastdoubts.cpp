@@ -85,7 +85,7 @@ void TeacherDoubtsAdapter::Awake() {
 }
 
 TeacherDoubtListSource::Lists TeacherDoubtsAdapter::Lists() {
-    // The teacher's area offers its lists once it is part of the app; tests offer theirs.
+    // The teacher's area offers its lists; tests offer theirs.
     TeacherDoubtListSource* source = FindListSource<TeacherDoubtListSource>(*this, professorArea);
     return source ? source->TeacherDoubtLists() : TeacherDoubtListSource::Lists{};
 }

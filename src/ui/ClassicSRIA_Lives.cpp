@@ -4,8 +4,7 @@
 
 void LiveClassesListAdapter::Start() {
     ExpandableListAdapter::Start();
-    // The live-classes page component is looked up here once it exists; the lists read nothing
-    // from it.
+    // The lists read nothing from the live-classes page: its driver hands them every value.
 }
 
 void LiveClassesListAdapter::ChangeModelsAndReset(std::string Title, std::string Description, std::string url,

@@ -1,5 +1,7 @@
 #include "platform/ui/LayoutElement.h"
 
+#include "platform/ui/LayoutGroup.h"
+
 #include <algorithm>
 
 #include <QBoxLayout>
@@ -102,6 +104,7 @@ void SetIgnoreLayout(QWidget* widget, bool ignore) {
     QLayout* layout = parent ? parent->layout() : nullptr;
     if (!layout) return;
     if (layout->property(kHandlesIgnore).toBool()) {
+        if (auto* group = qobject_cast<detail::GroupBoxLayout*>(layout)) group->ChildIgnoreChanged();
         layout->invalidate();
         return;
     }
@@ -118,15 +121,24 @@ namespace detail {
 
 void MarkHandlesIgnoreLayout(QLayout* layout) { layout->setProperty(kHandlesIgnore, true); }
 
+bool IsStandIn(const QLayoutItem* item) { return dynamic_cast<const IgnoredItem*>(item) != nullptr; }
+
+void ReplaceItem(QBoxLayout* layout, int index) {
+    QLayoutItem* item = layout->itemAt(index);
+    QWidget* w = item ? item->widget() : nullptr;
+    if (!w) return;
+    const bool standIn = IsStandIn(item);
+    delete layout->takeAt(index);
+    layout->insertItem(index, standIn ? new QWidgetItem(w) : new IgnoredItem(w));
+}
+
 void ApplyIgnoreLayout(QBoxLayout* layout) {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         QWidget* w = item->widget();
         if (!w) continue;
-        const bool standIn = dynamic_cast<IgnoredItem*>(item) != nullptr;
-        if (IgnoresLayout(w) == standIn) continue;
-        delete layout->takeAt(i);
-        layout->insertItem(i, standIn ? new QWidgetItem(w) : new IgnoredItem(w));
+        if (IgnoresLayout(w) == IsStandIn(item)) continue;
+        ReplaceItem(layout, i);
     }
 }
 

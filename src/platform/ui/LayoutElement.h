@@ -2,6 +2,7 @@
 class QWidget;
 class QLayout;
 class QBoxLayout;
+class QLayoutItem;
 
 namespace ui {
 
@@ -23,6 +24,10 @@ namespace detail {
 // the widget's geometry alone, so item positions still match sibling positions (the runtime
 // inserts by them). Called on every change of such a layout.
 void ApplyIgnoreLayout(QBoxLayout* layout);
+// Whether the item is the stand-in of a child that ignores layout.
+bool IsStandIn(const QLayoutItem* item);
+// Swaps the widget item at `index` between the stand-in and a plain item.
+void ReplaceItem(QBoxLayout* layout, int index);
 // Marks a layout as one that calls ApplyIgnoreLayout itself.
 void MarkHandlesIgnoreLayout(QLayout* layout);
 // Puts a child widget into its parent's layout at the place its order among the parent's

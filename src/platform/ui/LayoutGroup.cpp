@@ -1,5 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include <algorithm>
+
 #include "platform/ui/LayoutElement.h"
 
 namespace ui {
@@ -14,12 +16,14 @@ GroupBoxLayout::GroupBoxLayout(Direction direction, QWidget* parent) : QBoxLayou
 
 void GroupBoxLayout::SetChildAlignment(Qt::Alignment alignment) {
     childAlignment_ = alignment;
+    allDirty_ = true;
     invalidate();
 }
 
 void GroupBoxLayout::SetChildForceExpand(bool width, bool height) {
     expandWidth_ = width;
     expandHeight_ = height;
+    allDirty_ = true;
     invalidate();
 }
 
@@ -36,18 +40,69 @@ void GroupBoxLayout::ApplyRules() {
     const Qt::Alignment mainMask = vertical ? Qt::AlignVertical_Mask : Qt::AlignHorizontal_Mask;
     const Qt::Alignment crossMask = vertical ? Qt::AlignHorizontal_Mask : Qt::AlignVertical_Mask;
 
-    ApplyIgnoreLayout(this);
     const Qt::Alignment itemAlignment = expandCross ? Qt::Alignment() : (childAlignment_ & crossMask);
-    for (int i = 0; i < count(); ++i) {
-        QLayoutItem* item = itemAt(i);
-        if (!item->widget()) continue;
-        item->setAlignment(itemAlignment);
-    }
+    if (allDirty_ || direction() != seenDirection_ || !ApplyToChange(itemAlignment)) ApplyAll(itemAlignment);
     // Packing along the main axis is the whole layout's alignment: unless children expand, they
     // keep their size and sit together at the aligned end. A child given a stretch factor (or an
     // Expanding size policy) still takes the room that is left.
     QLayout::setAlignment(expandMain ? Qt::Alignment() : (childAlignment_ & mainMask));
     applying_ = false;
+}
+
+void GroupBoxLayout::ApplyAll(Qt::Alignment itemAlignment) {
+    ApplyIgnoreLayout(this);
+    seen_.clear();
+    seen_.reserve(static_cast<size_t>(count()));
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem* item = itemAt(i);
+        seen_.push_back(item);
+        if (item->widget()) item->setAlignment(itemAlignment);
+    }
+    allDirty_ = false;
+    seenDirection_ = direction();
+}
+
+void GroupBoxLayout::ApplyTo(int index, Qt::Alignment itemAlignment) {
+    QLayoutItem* item = itemAt(index);
+    if (QWidget* w = item->widget()) {
+        if (IsStandIn(item) != IgnoresLayout(w)) {
+            ReplaceItem(this, index);
+            item = itemAt(index);
+        }
+        item->setAlignment(itemAlignment);
+    }
+    seen_[static_cast<size_t>(index)] = item;
+}
+
+// One item more or less than the rules saw: the first difference from either end is it.
+// False when the items differ otherwise; the caller then applies the rules to all.
+bool GroupBoxLayout::ApplyToChange(Qt::Alignment itemAlignment) {
+    const size_t now = static_cast<size_t>(count());
+    const size_t before = seen_.size();
+    if (now == before) return true;
+    if (now + 1 != before && now != before + 1) return false;
+    const size_t shorter = std::min(now, before);
+    // From both ends at once: an item added or taken near either end is found at once.
+    size_t at = shorter;
+    for (size_t k = 0; k < shorter; ++k) {
+        if (itemAt(static_cast<int>(k)) != seen_[k]) {
+            at = k;
+            break;
+        }
+        const size_t back = shorter - 1 - k;
+        const size_t nowBack = now - 1 - k, beforeBack = before - 1 - k;
+        if (itemAt(static_cast<int>(nowBack)) != seen_[beforeBack]) {
+            at = back + 1;
+            break;
+        }
+    }
+    if (now > before) {
+        seen_.insert(seen_.begin() + static_cast<long>(at), itemAt(static_cast<int>(at)));
+        ApplyTo(static_cast<int>(at), itemAlignment);
+    } else {
+        seen_.erase(seen_.begin() + static_cast<long>(at));
+    }
+    return true;
 }
 
 }  // namespace detail

@@ -1,5 +1,6 @@
 #pragma once
 #include <QBoxLayout>
+#include <vector>
 
 #include "platform/ui/Panel.h"
 
@@ -15,9 +16,10 @@ struct Padding {
 namespace detail {
 
 // The box layout of the layout groups. Children arrive by addWidget/insertWidget (the runtime
-// inserts them in sibling order); every change re-applies the group's rules to all items, so a
-// child gets them however it was added. Hidden children and children that ignore layout take
-// no place.
+// inserts them in sibling order); every change gives the group's rules to the item it added, so
+// a child gets them however it was added, and a change of the rules themselves (alignment,
+// expansion, direction, a child's ignore-layout flag) re-applies them to all items. Hidden
+// children and children that ignore layout take no place.
 class GroupBoxLayout final : public QBoxLayout {
     Q_OBJECT
 public:
@@ -30,10 +32,20 @@ public:
     bool ForceExpandHeight() const { return expandHeight_; }
 
     void invalidate() override;
+    // A child's ignore-layout flag changed: the next change re-applies the rules to all items.
+    void ChildIgnoreChanged() { allDirty_ = true; }
 
 private:
     void ApplyRules();
+    void ApplyAll(Qt::Alignment itemAlignment);
+    void ApplyTo(int index, Qt::Alignment itemAlignment);
+    bool ApplyToChange(Qt::Alignment itemAlignment);
 
+    // The items as the rules last saw them, in order: a change of one item (each insert or
+    // take invalidates) is found from the nearer end, without a walk over a long list.
+    std::vector<QLayoutItem*> seen_;
+    bool allDirty_ = true;
+    Direction seenDirection_ = TopToBottom;
     Qt::Alignment childAlignment_ = Qt::AlignLeft | Qt::AlignTop;
     bool expandWidth_ = true;
     bool expandHeight_ = false;

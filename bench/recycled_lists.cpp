@@ -28,7 +28,7 @@
 #include "ui/ClassicSRIA_Attendence.h"
 #include "ui/ClassicSRIA_Lives.h"
 #include "ui/ListSources.h"
-#include "TimesReporter.h"
+#include "QtBench.h"
 
 namespace {
 
@@ -190,30 +190,11 @@ void BM_ExtendByFifty(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtendByFifty)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public TimesReporter {
-public:
-    void PrintRatios() const {
-        const auto ratio = [&](const char* name, const char* target) {
-            const double small = Seconds(std::string(name) + "/10000"), large = Seconds(std::string(name) + "/100000");
-            if (small <= 0 || large <= 0) return;
-            std::printf("%s 100k / 10k: %.2fx (target <= %s)\n", name, large / small, target);
-        };
-        std::printf("\n");
-        ratio("BM_RollCallRebuild", "12");
-        ratio("BM_ExtendByFifty", "2");
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv, {}, [](const RatioReporter& r) {
+        PrintRatio(r, "BM_RollCallRebuild 100k / 10k", "BM_RollCallRebuild/10000", "BM_RollCallRebuild/100000", 12);
+        PrintRatio(r, "BM_ExtendByFifty 100k / 10k", "BM_ExtendByFifty/10000", "BM_ExtendByFifty/100000", 2);
+    });
 }

@@ -29,7 +29,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toggle.h"
 #include "ui/ClassicSRIA_Attendence.h"
-#include "TimesReporter.h"
+#include "QtBench.h"
 
 namespace {
 
@@ -235,31 +235,16 @@ void BM_MonthHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthHistory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public TimesReporter {
-public:
-    void PrintRatios() const {
-        const auto ratio = [&](const char* name, const char* small, const char* large) {
-            const double a = Seconds(std::string(name) + "/" + small), b = Seconds(std::string(name) + "/" + large);
-            if (a <= 0 || b <= 0) return;
-            std::printf("%s %s / %s: %.2fx (target < 12)\n", name, large, small, b / a);
-        };
-        std::printf("\n");
-        for (const char* name : {"BM_StudentsAnswer", "BM_SelectAll", "BM_OnlineRebuild", "BM_OnePush"})
-            ratio(name, "600", "6000");
-        for (const char* name : {"BM_CalendarSplit", "BM_MonthHistory"}) ratio(name, "1000", "10000");
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv, {}, [](const RatioReporter& r) {
+        const auto ratio = [&](const std::string& name, const char* small, const char* large) {
+            PrintRatio(r, (name + " " + large + " / " + small).c_str(), (name + "/" + small).c_str(),
+                       (name + "/" + large).c_str(), 12);
+        };
+        for (const char* name : {"BM_StudentsAnswer", "BM_SelectAll", "BM_OnlineRebuild", "BM_OnePush"})
+            ratio(name, "600", "6000");
+        for (const char* name : {"BM_CalendarSplit", "BM_MonthHistory"}) ratio(name, "1000", "10000");
+    });
 }

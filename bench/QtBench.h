@@ -2,6 +2,8 @@
 // The main of a benchmark of the app's widgets: an offscreen Qt application, the benchmarks,
 // then the ratios it prints from the reporter.
 #include <QApplication>
+
+#include "platform/ui/Application.h"
 #include <cstdio>
 #include <functional>
 
@@ -16,7 +18,7 @@ inline void PrintRatio(const RatioReporter& r, const char* what, const char* sma
 inline int RunQtBenchmarks(int argc, char** argv, const std::function<void()>& before,
                            const std::function<void(const RatioReporter&)>& ratios) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication qt(argc, argv);
+    ui::Application qt(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (before) before();  // built before any timing

@@ -21,6 +21,7 @@
 #include "doubts/FastDoubts_Card.h"
 #include "doubts/StudentArea.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Application.h"
 #include "shell/Screen_Controller.h"
 #include "support/AppHarness.h"
 
@@ -115,7 +116,7 @@ void Init() {
     static int argc = 1;
     static char name[] = "fuzz_dispatch";
     static char* argv[] = {name, nullptr};
-    static QApplication* qt = new QApplication(argc, argv);
+    static QApplication* qt = new ui::Application(argc, argv);
     (void)qt;
     SetLogSink(std::make_shared<NoLog>());
     Student();

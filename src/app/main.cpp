@@ -1,10 +1,10 @@
-#include <QApplication>
+#include "platform/ui/Application.h"
 
 #include "app/App.h"
 #include "platform/qt/WebEngineBrowser.h"
 
 int main(int argc, char** argv) {
     WebEngineBrowser::PrepareProcess();
-    QApplication qapp(argc, argv);
+    ui::Application qapp(argc, argv);
     return RunApp(qapp, [](QWidget* window) { return std::make_shared<WebEngineBrowser>(window); });
 }

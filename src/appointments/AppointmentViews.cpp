@@ -147,7 +147,7 @@ QHBoxLayout* TapCard(Object* card, const ui::Color& fill, int height, const QMar
     button->SetCornerRadius(16);
     button->setCursor(Qt::PointingHandCursor);
     ui::SetMinHeight(button, height);
-    auto* row = new QHBoxLayout(button);
+    auto* row = ui::InstallLayout(button, new QHBoxLayout);
     row->setContentsMargins(margins);
     row->setSpacing(10);
     return row;
@@ -303,7 +303,7 @@ Calendly_Viewer* BuildCalendlyViewer(Engine& e, Page& page) {
     linkButton->SetCornerRadius(14);
     linkButton->setCursor(Qt::PointingHandCursor);
     ui::SetPreferredHeight(linkButton, 52);
-    auto* linkRow = new QHBoxLayout(linkButton);
+    auto* linkRow = ui::InstallLayout(linkButton, new QHBoxLayout);
     linkRow->setContentsMargins(16, 0, 0, 0);
     Object* icons = link->CreateChild("Icons");
     auto* iconRow = icons->SetWidget(new ui::HorizontalLayout);

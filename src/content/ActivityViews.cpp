@@ -102,7 +102,7 @@ Object* LevelTab(Object& parent, const QImage& background) {
     button->SetColor(ui::Color::Clear());
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(108, 36);
-    auto* inner = new QHBoxLayout(button);
+    auto* inner = ui::InstallLayout(button, new QHBoxLayout);
     inner->setContentsMargins(0, 0, 0, 0);
     Object* backgroundObject = tab->CreateChild("Background");
     auto* image = backgroundObject->SetWidget(new ui::Image);

@@ -130,7 +130,7 @@ Object* MakeCourseCard(Object& parent) {
     button->SetCornerRadius(14);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(kCardWidth, kCardHeight);
-    auto* column = new QVBoxLayout(button);
+    auto* column = ui::InstallLayout(button, new QVBoxLayout);
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(6);
 

@@ -77,7 +77,7 @@ Template LevelTabTemplate() {
         button->SetPicture(LevelTabBackground(false));
         button->setFixedSize(kTabWidth, kTabHeight);
         button->setCursor(Qt::PointingHandCursor);
-        auto* inner = new QVBoxLayout(button);
+        auto* inner = ui::InstallLayout(button, new QVBoxLayout);
         inner->setContentsMargins(2, 0, 2, 0);
         auto* label = o->CreateChild("Title")->SetWidget(new ui::Label);
         label->SetFontSize(ui::text_size::Small);

@@ -149,7 +149,7 @@ Object* MakeDoubtCard(Object& parent, bool placeholder) {
     button->SetCornerRadius(14);
     button->setCursor(placeholder ? Qt::ArrowCursor : Qt::PointingHandCursor);
     ui::SetMinHeight(button, placeholder ? 56 : 76);
-    auto* row = new QHBoxLayout(button);
+    auto* row = ui::InstallLayout(button, new QHBoxLayout);
     new GrowToText(button, placeholder ? 56 : 76);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(12);
@@ -248,7 +248,7 @@ Template BubbleTemplate(bool left, bool picture = false) {
             open->setFixedSize(200, 150);
             open->SetColor(ui::Color::Clear());
             open->setCursor(Qt::PointingHandCursor);
-            auto* stack = new QVBoxLayout(open);
+            auto* stack = ui::InstallLayout(open, new QVBoxLayout);
             stack->setContentsMargins(0, 0, 0, 0);
             slot = face->CreateChild("imgPicture")->SetWidget(new ui::Image);
             slot->SetPreserveAspect(true);
@@ -294,7 +294,7 @@ Object* MakeSubjectTile(Object& parent) {
     button->SetCornerRadius(14);
     button->setCursor(Qt::PointingHandCursor);
     ui::SetPreferredHeight(button, 52);
-    auto* row = new QHBoxLayout(button);
+    auto* row = ui::InstallLayout(button, new QHBoxLayout);
     row->setContentsMargins(16, 0, 16, 0);
     auto* openChat = tile->AddComponent<OpenChat>();
     openChat->SubjectID_Text = AddText(tile, "SubjectID_Text", "", ui::text_size::Button, palette::TextOnAccent, true);
@@ -374,7 +374,7 @@ Chat_WebSocket* BuildChatPage(Engine& e, Page& page, Object* tabButton) {
     Grow(content, scroll);
     Object* list = scrollObject->CreateChild("Content_Chat");
     auto* column = list->SetWidget(new QWidget);
-    auto* columnLayout = new QVBoxLayout(column);
+    auto* columnLayout = ui::InstallLayout(column, new QVBoxLayout);
     columnLayout->setContentsMargins(14, 8, 14, 8);
     columnLayout->setSpacing(6);
     columnLayout->setAlignment(Qt::AlignTop);

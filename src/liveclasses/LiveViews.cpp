@@ -85,7 +85,7 @@ Object* CardRoot(Object& parent, const char* name, int height) {
     b->SetColor(palette::CardBackground);
     b->SetCornerRadius(12);
     ui::SetPreferredHeight(b, height);
-    auto* layout = new QVBoxLayout(b);
+    auto* layout = ui::InstallLayout(b, new QVBoxLayout);
     layout->setContentsMargins(14, 8, 14, 8);
     layout->setSpacing(4);
     return row;
@@ -141,7 +141,7 @@ Object* RecordedRow(Object& parent) {
     b->SetColor(palette::CardBackground);
     b->SetCornerRadius(12);
     ui::SetPreferredHeight(b, 120);
-    auto* layout = new QHBoxLayout(b);
+    auto* layout = ui::InstallLayout(b, new QHBoxLayout);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(12);
     auto* card = row->AddComponent<Lives_Cards>();
@@ -348,7 +348,7 @@ void BuildPresencePage(Page& page, GetStudents_Atendence& roll) {
     gb->setCursor(Qt::PointingHandCursor);
     ui::SetPreferredHeight(gb, 44);
     gb->setMinimumWidth(170);
-    auto* inner = new QHBoxLayout(gb);
+    auto* inner = ui::InstallLayout(gb, new QHBoxLayout);
     inner->setContentsMargins(12, 0, 12, 0);
     auto* back = generate->CreateChild("Picture")->SetWidget(new ui::Image);
     back->SetPicture(Dot(QColor(174, 199, 255)));
@@ -374,7 +374,7 @@ void BuildPresencePage(Page& page, GetStudents_Atendence& roll) {
     Object* online = Column(area, "Online");
     Stretch(area, inPerson);
     Stretch(area, online);
-    for (ui::Button* b : {inPersonTab, onlineTab}) new QHBoxLayout(b);
+    for (ui::Button* b : {inPersonTab, onlineTab}) ui::InstallLayout(b, new QHBoxLayout);
     roll.label_PresenceTab_1 =
         Text(tabs->Child("Tab_Presence"), "label_PresenceTab_1", "Presencial", ui::text_size::Body, palette::TextOnAccent, true);
     roll.label_PresenceTab_1->SetAlignment(Qt::AlignCenter);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <map>
+#include <mutex>
 
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -196,7 +198,7 @@ ui::Button* CardButton(Object* card, QHBoxLayout*& row) {
     button->SetCornerRadius(16);
     button->setCursor(Qt::PointingHandCursor);
     ui::SetPreferredHeight(button, 68);
-    row = new QHBoxLayout(button);
+    row = ui::InstallLayout(button, new QHBoxLayout);
     row->setContentsMargins(14, 0, 16, 0);
     row->setSpacing(14);
     return button;
@@ -212,7 +214,9 @@ Object* PageContent(Page& page) {
     return o;
 }
 
-QImage DefaultProfileIcon(int size) {
+namespace {
+
+QImage DrawProfileIcon(int size) {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -235,6 +239,19 @@ QImage DefaultProfileIcon(int size) {
     p.drawPath(body);
     p.end();
     return img;
+}
+
+}  // namespace
+
+// Drawn once per size: every card and list row shares the one picture, and a card set back to it
+// is recognised as unchanged.
+QImage DefaultProfileIcon(int size) {
+    static std::mutex lock;
+    static std::map<int, QImage> drawn;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto it = drawn.find(size);
+    if (it == drawn.end()) it = drawn.emplace(size, DrawProfileIcon(size)).first;
+    return it->second;
 }
 
 // ---- The profile page -------------------------------------------------------------------------
@@ -508,7 +525,7 @@ GetUserData* BuildUserHeader(Engine& e, Page& page) {
     auto* labels = labelsObject->SetWidget(new ui::Button);
     labels->SetColor(ui::Color::Clear());
     labels->setCursor(Qt::PointingHandCursor);
-    auto* lines = new QVBoxLayout(labels);
+    auto* lines = ui::InstallLayout(labels, new QVBoxLayout);
     lines->setContentsMargins(0, 4, 0, 4);
     lines->setSpacing(1);
     Stretch(cardObject, labels, 1);

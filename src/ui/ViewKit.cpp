@@ -77,8 +77,8 @@ ui::Button* MakeCard(Object* card, ui::Padding padding, int spacing, Qt::Orienta
     QSizePolicy policy = button->sizePolicy();
     policy.setHeightForWidth(true);
     button->setSizePolicy(policy);
-    QBoxLayout* inner = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(button))
-                                                     : static_cast<QBoxLayout*>(new QHBoxLayout(button));
+    QBoxLayout* inner = ui::InstallLayout(button, orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                                                             : new QHBoxLayout);
     inner->setContentsMargins(padding.left, padding.top, padding.right, padding.bottom);
     inner->setSpacing(spacing);
     return button;

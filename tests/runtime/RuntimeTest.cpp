@@ -347,6 +347,48 @@ TEST_F(EngineFixture, WidgetsFollowTheTreeAndTheDrawingLayer) {
     EXPECT_FALSE(pageWidget->isHidden());
 }
 
+TEST_F(EngineFixture, AHeldWidgetStaysHiddenUntilTheLastHoldEndsAndKeepsItsObjectsState) {
+    Load([](Engine&) {});
+    Object* page = engine.CreateObject("page");
+    auto* pageWidget = page->SetWidget(new QWidget);
+    pageWidget->setLayout(new QVBoxLayout);
+    engine.sceneWidget()->window()->show();
+    Object* list = page->CreateChild("list");
+    list->SetWidget(new QWidget);
+    {
+        const WidgetHiddenDuring outer(list);
+        EXPECT_TRUE(list->widget()->isHidden());
+        EXPECT_TRUE(list->shownInHierarchy()) << "only the drawing waits";
+        {
+            const WidgetHiddenDuring inner(list);
+        }
+        EXPECT_TRUE(list->widget()->isHidden()) << "an inner hold ends, the outer one holds";
+    }
+    EXPECT_TRUE(list->widget()->isVisible());
+
+    {
+        const WidgetHiddenDuring hold(list);
+        list->SetActive(false);
+    }
+    EXPECT_TRUE(list->widget()->isHidden()) << "deactivated meanwhile: it stays hidden";
+    list->SetActive(true);
+    EXPECT_TRUE(list->widget()->isVisible());
+
+    // Off screen, a hold leaves the widget alone; a hold outliving its object does nothing.
+    page->SetLayerEnabled(false);
+    {
+        const WidgetHiddenDuring hold(list);
+        EXPECT_FALSE(list->widget()->isHidden());
+    }
+    page->SetLayerEnabled(true);
+    {
+        const WidgetHiddenDuring hold(list);
+        engine.Destroy(list);
+    }
+    engine.RunFrames(1);
+    EXPECT_EQ(page->childCount(), 0u);
+}
+
 TEST(RetryPacer, GrowsGeometricallyWithinTheJitterAndStopsAtTheCap) {
     RetryPacer pacer(RetryPacer::Options{.first = 0.5, .factor = 2, .cap = 30, .jitter = 0.2}, 7);
     const double expected[] = {0.5, 1, 2, 4, 8, 16, 30, 30, 30};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "platform/ui/Application.h"
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -11,7 +13,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName("EscolaAppTests");
     QApplication::setOrganizationName("EscolaAppTests");
     // Qt's own settings (a file dialog remembers its last folder) stay in this run's folder.

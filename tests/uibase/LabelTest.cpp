@@ -45,6 +45,17 @@ TEST(Label, RichModeKeepsTheTextAsGivenAndDrawsHtml) {
     EXPECT_EQ(label.text(), QString::fromUtf8("<b>Você</b>"));
 }
 
+TEST(Label, RichModeDrawsATextWithoutMarkupAsPlainText) {
+    ui::Label label;
+    label.SetRich(true);
+    label.SetText("Bom dia,  professora\nTudo bem?");
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.text(), QString::fromUtf8("Bom dia,  professora\nTudo bem?"));
+    label.SetText(ui::EscapeRich("2 < 3"));
+    EXPECT_EQ(label.textFormat(), Qt::RichText);
+    EXPECT_EQ(Draw(label.Text()).text, QStringLiteral("2 < 3"));
+}
+
 struct RichCase {
     const char* rich;
     const char* shown;      // the visible text

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/LayoutElement.h"
@@ -168,6 +171,47 @@ TEST(VerticalLayout, PaddingSpacingAndPreferredHeights) {
     ui::SetPreferredHeight(rows[0], 40);   // and back
     ui::ScrollView::FlushLayout();
     EXPECT_EQ(rows[2]->geometry().top(), 53);
+}
+
+// Rows whose layouts were given quietly (before being shown) and rows of a column on screen
+// added in one go, with none of the merged layout requests Qt would otherwise queue: each row
+// still lays its own children out, and every row lands in its place.
+TEST(VerticalLayout, RowsBuiltInOneGoOnAShownColumnAreAllLaidOut) {
+    ui::VerticalLayout column;
+    column.SetSpacing(4);
+    column.resize(300, 100);
+    column.show();
+    struct Row {
+        QWidget* face;
+        QWidget* inner;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < 60; ++i) {
+        auto* face = new ui::Panel();
+        auto* box = ui::InstallLayout(face, new QHBoxLayout);
+        box->setContentsMargins(6, 3, 6, 3);
+        auto* inner = new ui::Panel();
+        ui::SetPreferredHeight(inner, 20);
+        box->addWidget(inner);
+        column.Add(face);
+        rows.push_back({face, inner});
+    }
+    // A row given its layout while already on screen asks to be laid out as usual.
+    auto* late = new ui::Panel();
+    column.Add(late);
+    ui::ScrollView::FlushLayout();
+    auto* lateInner = new ui::Panel();
+    ui::InstallLayout(late, new QVBoxLayout)->addWidget(lateInner);
+    ui::SetPreferredHeight(lateInner, 10);
+    ui::ScrollView::FlushLayout();
+
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(rows[i].face->isVisible()) << i;
+        EXPECT_EQ(rows[i].face->geometry(), QRect(0, int(i) * 30, 300, 26)) << i;
+        EXPECT_EQ(rows[i].inner->geometry(), QRect(6, 3, 288, 20)) << i;
+    }
+    EXPECT_EQ(late->geometry().top(), 60 * 30);
+    EXPECT_EQ(lateInner->geometry().height(), 10);
 }
 
 TEST(VerticalLayout, InsertedAtAnIndexKeepsThatOrder) {

@@ -308,7 +308,13 @@ void Engine::EndOfFrame() {
     Compact(routineOwners_);
     Compact(invokeOwners_);
     deadComponents_.clear();
-    deadObjects_.clear();
+    if (!deadObjects_.empty()) {
+        // A widget deleted with events still queued for it has Qt search the whole queue, and
+        // the frame that replaced a long list queued events for every new card: delivered first,
+        // the queue is short again when the old cards' widgets go.
+        QCoreApplication::sendPostedEvents();
+        deadObjects_.clear();
+    }
 }
 
 void Engine::Advance(double seconds) {

@@ -45,7 +45,23 @@ void Object::SetLayerEnabled(bool on) {
 }
 
 void Object::UpdateWidgetVisibility() {
-    if (widget_) widget_->setVisible(active_ && layer_);
+    if (widget_) widget_->setVisible(active_ && layer_ && widgetHolds_ == 0);
+}
+
+void Object::HoldWidgetHidden(bool hold) {
+    if (!hold && widgetHolds_ == 0) return;
+    widgetHolds_ += hold ? 1 : -1;
+    if (widgetHolds_ <= 1) UpdateWidgetVisibility();
+}
+
+WidgetHiddenDuring::WidgetHiddenDuring(Object* object)
+    : object_(object && object->widget() && object->widget()->isVisible() ? object : nullptr) {
+    // A widget not on screen lays nothing out meanwhile; hiding and showing it would lay it out.
+    if (Object* o = object_.get()) o->HoldWidgetHidden(true);
+}
+
+WidgetHiddenDuring::~WidgetHiddenDuring() {
+    if (Object* o = object_.get()) o->HoldWidgetHidden(false);
 }
 
 void Object::ForEachSelfAndDescendant(const std::function<void(Object&)>& fn) {

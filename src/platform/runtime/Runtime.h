@@ -46,6 +46,10 @@ public:
     bool layerEnabled() const { return layer_; }
     void SetLayerEnabled(bool on);
     bool shownInHierarchy() const;  // active, layer on, and every ancestor likewise
+    // While held, the widget stays hidden whatever the flags say: children added, changed or
+    // taken then post no layout requests and lay nothing out, and the widget lays out once when
+    // it shows again. Holds nest; shownInHierarchy() is not affected.
+    void HoldWidgetHidden(bool hold);
 
     Object* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
@@ -103,10 +107,24 @@ private:
     std::string name_;
     bool active_ = true;
     bool layer_ = true;
+    int widgetHolds_ = 0;
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     QPointer<QWidget> widget_;
+};
+
+// Holds an object's widget hidden for a scope (see Object::HoldWidgetHidden) when it is on
+// screen; the object may be destroyed meanwhile.
+class WidgetHiddenDuring {
+public:
+    explicit WidgetHiddenDuring(Object* object);
+    ~WidgetHiddenDuring();
+    WidgetHiddenDuring(const WidgetHiddenDuring&) = delete;
+    WidgetHiddenDuring& operator=(const WidgetHiddenDuring&) = delete;
+
+private:
+    Ref<Object> object_;
 };
 
 // ---------------------------------------------------------------------------------------------

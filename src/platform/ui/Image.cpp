@@ -9,6 +9,7 @@ Image::Image(QWidget* parent) : QWidget(parent) {
 }
 
 void Image::SetPicture(const QImage& picture) {
+    if (picture.cacheKey() == picture_.cacheKey()) return;
     picture_ = picture;
     cache_.Clear();
     updateGeometry();

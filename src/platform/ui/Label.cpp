@@ -31,7 +31,9 @@ void Label::SetRich(bool rich) {
 }
 
 void Label::Render() {
-    if (rich_) {
+    // A rich text without tags or escapes draws as the plain text does, and Qt measures a plain
+    // text many times faster than an HTML document (long lists of cards measure every text).
+    if (rich_ && text_.find_first_of("<&") != std::string::npos) {
         setTextFormat(Qt::RichText);
         setText(RichToHtml(text_));
     } else {

@@ -163,5 +163,13 @@ void InsertInChildOrder(QLayout* layout, QWidget* widget) {
     box->addWidget(widget);
 }
 
+void InstallLayout(QWidget* widget, QLayout* layout) {
+    // Without a parent this only marks the layout as not laid out, so that handing it over posts
+    // nothing; showing the widget lays it out.
+    if (!widget->isVisible() && !layout->parent()) layout->invalidate();
+    widget->setLayout(layout);
+}
+
 }  // namespace detail
+
 }  // namespace ui

@@ -19,6 +19,7 @@ int MinHeight(const QWidget* widget);        // -1 when none
 void SetIgnoreLayout(QWidget* widget, bool ignore);
 bool IgnoresLayout(const QWidget* widget);
 
+
 namespace detail {
 // Our box layouts keep a child that ignores layout as an item that takes no room and leaves
 // the widget's geometry alone, so item positions still match sibling positions (the runtime
@@ -33,6 +34,18 @@ void MarkHandlesIgnoreLayout(QLayout* layout);
 // Puts a child widget into its parent's layout at the place its order among the parent's
 // children gives it.
 void InsertInChildOrder(QLayout* layout, QWidget* widget);
+void InstallLayout(QWidget* widget, QLayout* layout);
 }  // namespace detail
+
+// Gives `widget` its layout (made without a parent). A widget not shown yet gets it without a
+// posted layout request: Qt looks for an earlier request to merge with through the whole queue of
+// posted events whenever the widget already has one pending, as every new widget has, so a frame
+// building a thousand cards would search a queue that grows with each card. Such a widget lays
+// itself out when it is shown, so the request would have done nothing.
+template <class L>
+L* InstallLayout(QWidget* widget, L* layout) {
+    detail::InstallLayout(widget, layout);
+    return layout;
+}
 
 }  // namespace ui

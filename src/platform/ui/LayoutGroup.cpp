@@ -108,7 +108,7 @@ bool GroupBoxLayout::ApplyToChange(Qt::Alignment itemAlignment) {
 }  // namespace detail
 
 LayoutGroup::LayoutGroup(QBoxLayout::Direction direction, QWidget* parent)
-    : Panel(parent), layout_(new detail::GroupBoxLayout(direction, this)) {}
+    : Panel(parent), layout_(InstallLayout(this, new detail::GroupBoxLayout(direction))) {}
 
 void LayoutGroup::SetPadding(const Padding& p) { layout_->setContentsMargins(p.left, p.top, p.right, p.bottom); }
 

@@ -97,13 +97,16 @@ void ScrollView::SetScrollbarVisible(bool visible) {
     };
     setVerticalScrollBarPolicy(policy(scroll_ != Scroll::Horizontal));
     setHorizontalScrollBarPolicy(policy(scroll_ != Scroll::Vertical));
-    // A thin bar over the dark pages, as on a phone.
-    setStyleSheet(QStringLiteral(
+    // A thin bar over the dark pages, as on a phone. On the bars only: a style sheet on the view
+    // would style every widget of its content, making each card's polish match style rules.
+    const QString thin = QStringLiteral(
         "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0px 2px 0px; }"
         "QScrollBar:horizontal { background: transparent; height: 6px; margin: 0px 2px 0px 2px; }"
         "QScrollBar::handle { background: rgba(255,255,255,70); border-radius: 3px; min-height: 24px; min-width: 24px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    verticalScrollBar()->setStyleSheet(thin);
+    horizontalScrollBar()->setStyleSheet(thin);
 }
 
 // Dragging the content with the pointer scrolls it, as a finger does on a phone. Presses that

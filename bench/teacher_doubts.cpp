@@ -1,6 +1,7 @@
-// The teacher's doubt lists: a full card rebuild and an in-place refill of 10,000 doubts against
-// 1,000, and bringing an open chat of 2,000 messages in step with its cached doubt against 200,
-// in the same run. Cards and bubbles are reached by index and uuid, and each list lays out once.
+// The teacher's doubt lists on the page on screen: a full card rebuild and an in-place refill
+// after a new message, of 10,000 doubts against 1,000, and bringing an open chat of 2,000 messages
+// in step with its cached doubt against 200, in the same run. Cards and bubbles are reached by
+// index and uuid, and each list lays out once.
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,7 +72,15 @@ struct TeacherScene {
 TeacherScene& Scene(int doubts) {
     static std::map<int, TeacherScene*> scenes;
     auto& s = scenes[doubts];
-    if (!s) s = new TeacherScene(doubts);
+    if (!s) {
+        // On the doubts page, as the teacher sees the lists change.
+        s = new TeacherScene(doubts);
+        Screen_Controller* sc = s->app->Find<Screen_Controller>(true);
+        sc->NavigateToPage(sc->actives_Pages.Page_Doubts_Teacher_Classes);
+        // Settled before timing: the first in-place refill also finishes what the build left.
+        s->area->Reload_FastDoubtSubjectId_WhithoutInstantiate("", "");
+        s->app->RunFrames(3);
+    }
     return *s;
 }
 
@@ -79,13 +88,17 @@ void Rebuild(benchmark::State& state, int doubts) {
     TeacherScene& s = Scene(doubts);
     for (auto _ : state) {
         s.area->Populate_FastDoubtSubjectId();
-        s.app->RunFrames(1);  // the frame lays the lists out
+        s.app->RunFrames(3);  // the frames lay the lists out, paint and let the old cards go
     }
 }
 
+// As a push brings it: the newest doubt gets another last message, the cards are refilled in
+// place, and the frame lays the one changed card's list out and paints.
 void Refill(benchmark::State& state, int doubts) {
     TeacherScene& s = Scene(doubts);
+    int turn = 0;
     for (auto _ : state) {
+        s.area->fastDoubtSubjectId.Items().front()->messages.back()->message = ++turn % 2 ? "Olá" : "Oi";
         s.area->Reload_FastDoubtSubjectId_WhithoutInstantiate("", "");
         s.app->RunFrames(1);
     }

@@ -222,6 +222,13 @@ std::vector<Chat_Card_Message*> Chat_WebSocket::Bubbles() const {
     return out;
 }
 
+Chat_Card_Message* Chat_WebSocket::LastBubble() const {
+    if (Object* content = Content_Chat.get())
+        for (size_t i = content->childCount(); i-- > 0;)
+            if (auto* b = content->child(i)->GetComponent<Chat_Card_Message>()) return b;
+    return nullptr;
+}
+
 Chat_Card_Message* Chat_WebSocket::BubbleByUuid(const std::string& uuid) const {
     const auto it = byUuid_.find(uuid);
     return it == byUuid_.end() ? nullptr : it->second.get();

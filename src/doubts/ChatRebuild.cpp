@@ -50,15 +50,16 @@ void BuildBubbles(Chat_WebSocket& chat, const Messages& messages, const std::str
 }
 
 Mode Choose(Chat_WebSocket& chat, const Messages& messages) {
-    const std::vector<Chat_Card_Message*> bubbles = chat.Bubbles();
-    if (bubbles.empty()) return Mode::Nothing;
+    // Once per push on a chat of thousands of bubbles: no list of them is made.
+    Chat_Card_Message* lastBubble = chat.LastBubble();
+    if (!lastBubble) return Mode::Nothing;
     const Getdata_db::FastDoubtMessage* last = nullptr;
     for (const auto& m : messages) {
         if (!m) continue;
         last = m.get();
         if (Chat_Card_Message* b = chat.BubbleByUuid(m->uuid.Str())) b->timeStamp = m->timestamp;
     }
-    if (last && bubbles.back()->timeStamp < last->timestamp) return Mode::Rebuild;
+    if (last && lastBubble->timeStamp < last->timestamp) return Mode::Rebuild;
     return Mode::InPlace;
 }
 
@@ -68,17 +69,23 @@ void RefillInPlace(Chat_WebSocket& chat, const Messages& messages) {
         if (!m) continue;
         Chat_Card_Message* b = chat.BubbleByUuid(m->uuid.Str());
         if (!b || !(m->senderid == b->userid)) continue;
-        b->uuid = m->uuid.Str();
-        // Only what changed is written again: an unchanged label leaves the chat's layout alone.
+        // Only what changed is written again: an unchanged label leaves the chat's layout alone,
+        // and a step over thousands of bubbles copies no text that is already there.
+        const auto keep = [](std::string& field, const std::string& value) {
+            if (field != value) field = value;
+        };
+        keep(b->uuid, m->uuid.Str());
         if (b->text() != m->message.Str() && !(b->fileType == "image")) b->SetMessageText(m->message.Str());
-        const std::string hour = HourText(m->date.Str());
-        if (b->txt_hour && b->txt_hour->Text() != hour) b->txt_hour->SetText(hour);
-        b->alreadyread = b->leftSide ? std::string("true") : m->alreadyviewed.Str();
+        if (b->txt_hour) {
+            const std::string hour = HourText(m->date.Str());
+            if (b->txt_hour->Text() != hour) b->txt_hour->SetText(hour);
+        }
+        keep(b->alreadyread, b->leftSide ? std::string("true") : m->alreadyviewed.Str());
         b->serverReceived = 1;
-        b->fastdoubtid = m->fastdoubtid.Str();
-        b->fileType = m->filetype.Str();
-        b->fileUrl = m->fileurl.Str();
-        b->thumburl = m->thumburl.Str();
+        keep(b->fastdoubtid, m->fastdoubtid.Str());
+        keep(b->fileType, m->filetype.Str());
+        keep(b->fileUrl, m->fileurl.Str());
+        keep(b->thumburl, m->thumburl.Str());
         if (Object* veil = b->imgLoading_Alpha.get()) veil->SetActive(false);
         // The back end holds it: whatever the bubble showed before, it arrived.
         const Mark mark = b->alreadyread == "true" ? Mark::Read : Mark::Received;

@@ -160,6 +160,7 @@ public:
 
     // The bubbles under Content_Chat, oldest first.
     std::vector<Chat_Card_Message*> Bubbles() const;
+    Chat_Card_Message* LastBubble() const;  // null when the chat shows none
     Chat_Card_Message* BubbleByUuid(const std::string& uuid) const;
     // True while the chat page is on screen.
     bool ChatShown() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "doubts/ChatRebuild.h"
 #include "doubts/Chat_WebSocket.h"
@@ -214,7 +215,8 @@ void ProfessorArea::BindTap(FastDoubts_Card& card) {
     doubtarea::BindTap(card);
 }
 
-void ProfessorArea::FillCard(FastDoubts_Card& card, const Doubt& doubt, bool historic, bool last, bool inPlace) {
+void ProfessorArea::FillCard(FastDoubts_Card& card, const Doubt& doubt, bool historic, bool last, bool inPlace,
+                             int unread) {
     card.subjectid_userid_date = doubt.subjectid_userid_date.Str();
     card.date = doubt.date.Str();
     card.userid = doubt.userid.Str();
@@ -223,9 +225,11 @@ void ProfessorArea::FillCard(FastDoubts_Card& card, const Doubt& doubt, bool his
     card.isHistoric = historic;
     card.isHistoric_SeeAll = false;
     card.isLast = last;
-    card.messagesDontRead = 0;
+    // Written once with the final count: a badge hidden and shown again on a list on screen
+    // would lay the whole list out twice per card.
+    card.messagesDontRead = unread;
     card.HideTyping();
-    card.ShowUnread(0);
+    card.ShowUnread(unread);
     if (Object* line = card.lineSeparator.get()) line->SetActive(!last);
     if (doubt.studentinfo) {
         card.userName = doubt.studentinfo->fullname.Str();
@@ -265,11 +269,14 @@ void ProfessorArea::MakePlaceholder(Object* parent, const char* text) {
 
 void ProfessorArea::Populate_FastDoubtSubjectId() {
     SortAndPartition();
+    // The badges are set once at the end: hidden and shown again on the page, they would lay
+    // its lists out again.
     messagesBadge = 0;
-    HideBadges();
     Object* accepted = Content_Fastdoubts_TeacherAccepted.get();
     Object* historic = Content_Fastdoubts_HistoricCompleted.get();
     Object* waiting = Content_Fastdoubts_WaitingTeacher.get();
+    // Hidden while rebuilt, each list lays out once when shown again.
+    const WidgetHiddenDuring holdAccepted(accepted), holdHistoric(historic), holdWaiting(waiting);
     DestroyChildren(accepted);
     DestroyChildren(historic);
     DestroyChildren(waiting);
@@ -280,15 +287,10 @@ void ProfessorArea::Populate_FastDoubtSubjectId() {
             Object* o = engine().Instantiate(tmpl, *parent);
             FastDoubts_Card* card = o ? o->GetComponent<FastDoubts_Card>() : nullptr;
             if (!card) continue;
-            FillCard(*card, *list[i], isHistoric, i + 1 == list.size(), false);
+            const int unread = isHistoric ? 0 : Unread(*list[i], me);
+            FillCard(*card, *list[i], isHistoric, i + 1 == list.size(), false, unread);
             BindTap(*card);
-            if (isHistoric) continue;
-            card->messagesDontRead = Unread(*list[i], me);
-            if (card->messagesDontRead > 0) {
-                card->ShowUnread(card->messagesDontRead);
-                ++messagesBadge;
-                ShowBadges();
-            }
+            if (unread > 0) ++messagesBadge;
         }
     };
     make(accepted, FastDoubt_Prefab, list_TeacherAccepted, false);
@@ -334,7 +336,6 @@ std::vector<FastDoubts_Card*> ProfessorArea::FitCards(Object* parent, size_t dou
 void ProfessorArea::Reload_FastDoubtSubjectId_WhithoutInstantiate(const std::string& /*messageFastdoubt*/,
                                                                   const std::string& /*resultFastdoubt*/) {
     messagesBadge = 0;
-    HideBadges();
     SortAndPartition();
     Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
     // The doubt open in the chat is being read: it counts nothing.
@@ -342,24 +343,23 @@ void ProfessorArea::Reload_FastDoubtSubjectId_WhithoutInstantiate(const std::str
     const std::string me = Me();
     const auto refill = [&](Object* parent, const Template& tmpl, const Doubts& list, bool isHistoric,
                             const char* empty) {
+        // Cards added or taken: hidden meanwhile, the list lays out once. Cards only refilled
+        // keep their places, and hiding them would lay every card out again.
+        std::optional<WidgetHiddenDuring> hold;
+        if (parent && parent->childCount() != std::max<size_t>(list.size(), 1)) hold.emplace(parent);
         const std::vector<FastDoubts_Card*> cards = FitCards(parent, list.size(), tmpl, empty);
         for (size_t k = 0; k < cards.size() && k < list.size(); ++k) {
             FastDoubts_Card& card = *cards[k];
-            FillCard(card, *list[k], isHistoric, k + 1 == list.size(), true);
-            if (isHistoric) continue;
-            const bool open = !reading.empty() && card.subjectid_userid_date == reading;
-            const int unread = open ? 0 : Unread(*list[k], me);
-            card.messagesDontRead = unread;
-            if (unread > 0) {
-                card.ShowUnread(unread);
-                ++messagesBadge;
-                Reload_Badge_UI(false);
-            }
+            const bool open = !reading.empty() && list[k]->subjectid_userid_date.Str() == reading;
+            const int unread = isHistoric || open ? 0 : Unread(*list[k], me);
+            FillCard(card, *list[k], isHistoric, k + 1 == list.size(), true, unread);
+            if (unread > 0) ++messagesBadge;
         }
     };
     refill(Content_Fastdoubts_TeacherAccepted.get(), FastDoubt_Prefab, list_TeacherAccepted, false, kNoAccepted);
     refill(Content_Fastdoubts_WaitingTeacher.get(), FastDoubt_Prefab, list_WaitingTeacher, false, kNoWaiting);
     refill(Content_Fastdoubts_HistoricCompleted.get(), HistoricFastdoubt_Prefab, list_Completed, true, kNoHistoric);
+    Reload_Badge_UI(true);
 }
 
 ProfessorArea::Doubt* ProfessorArea::CachedDoubt(const std::string& id) {

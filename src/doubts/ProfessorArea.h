@@ -98,7 +98,7 @@ public:
 private:
     void SortAndPartition();
     void SetSwitch(bool on);
-    void FillCard(FastDoubts_Card& card, const Doubt& doubt, bool historic, bool last, bool inPlace);
+    void FillCard(FastDoubts_Card& card, const Doubt& doubt, bool historic, bool last, bool inPlace, int unread);
     // Makes the parent hold one card per doubt (a placeholder when there is none), keeping the
     // cards it has; returns them in order.
     std::vector<FastDoubts_Card*> FitCards(Object* parent, size_t doubts, const Template& tmpl, const char* empty);

@@ -227,6 +227,8 @@ void StudentArea::Populate_HistoricDoubts() {
     SortAndPartition();
     Object* openParent = Content_Fastdoubts_Student_Attendance.get();
     Object* historicParent = Content_Fastdoubts_Student_HistoricCompleted.get();
+    // Hidden while rebuilt, each list lays out once when shown again.
+    const WidgetHiddenDuring holdOpen(openParent), holdHistoric(historicParent);
     DestroyChildren(openParent);
     DestroyChildren(historicParent);
     const std::string me = Me();

@@ -213,6 +213,42 @@ TEST(ProfessorAreaRefill, MoreOrFewerDoubtsThanCardsAddOrRemoveCards) {
     EXPECT_THAT(Ids(accepted), ElementsAre("x"));
 }
 
+// On the page the teacher is looking at, a rebuild and a refill that adds a card leave every
+// card shown and laid out in order, and the badge counts the doubts with unread messages.
+TEST(ProfessorAreaRefill, OnTheShownPageCardsAreShownInOrderAndTheBadgeIsRight) {
+    TeacherWorld w(Duties({{"Ciências", "Available"}}));
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_Doubts_Teacher_Classes);
+    w.Reload(true, false,
+             Answer({TDoubt("x", kWaiting, 5, FromStudent("x", 2)), TDoubt("y", kWaiting, 4, FromStudent("y", 1))}));
+    Object* waiting = w.area().Content_Fastdoubts_WaitingTeacher.get();
+    const auto laidOut = [&] {
+        int below = -1;
+        for (FastDoubts_Card* c : StudentArea::Cards(waiting)) {
+            QWidget* card = c->gameObject()->widget();
+            if (!card->isVisible() || card->geometry().top() <= below) return false;
+            below = card->geometry().top();
+        }
+        return true;
+    };
+    ASSERT_TRUE(waiting->widget()->isVisible());
+    EXPECT_THAT(Ids(waiting), ElementsAre("x", "y"));
+    EXPECT_TRUE(laidOut());
+    EXPECT_EQ(w.area().messagesBadge, 2);
+
+    w.Reload(false, false,
+             Answer({TDoubt("z", kWaiting, 6, {}), TDoubt("x", kWaiting, 5, FromStudent("x", 2)),
+                     TDoubt("y", kWaiting, 4, FromStudent("y", 1))}));
+    EXPECT_THAT(Ids(waiting), ElementsAre("z", "x", "y"));
+    EXPECT_TRUE(waiting->widget()->isVisible());
+    EXPECT_TRUE(laidOut());
+    EXPECT_EQ(w.area().messagesBadge, 2);
+    EXPECT_TRUE(w.area().badge_fastdoubtToggle->activeSelf());
+    EXPECT_EQ(w.area().badge_fastdoubtToggle_Text->Text(), "2");
+    const std::vector<FastDoubts_Card*> cards = StudentArea::Cards(waiting);
+    EXPECT_FALSE(cards[0]->Badge_Notify->activeSelf()) << "no messages, no badge";
+    EXPECT_TRUE(cards[1]->Badge_Notify->activeSelf());
+}
+
 TEST(ProfessorAreaRequests, StaleAnswersAndAnswersDuringAnUploadAreDropped) {
     TeacherWorld w(Duties({{"Matemática", "Available"}, {"Ciências", "Available"}}),
                    Answer({TDoubt("m", kWaiting, 5, FromStudent("m", 1))}));

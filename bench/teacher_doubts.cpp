@@ -7,7 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "QtBench.h"
 #include "app/Scenes.h"
@@ -69,9 +72,10 @@ struct TeacherScene {
     }
 };
 
-TeacherScene& Scene(int doubts) {
-    static std::map<int, TeacherScene*> scenes;
-    auto& s = scenes[doubts];
+// One scene per benchmark and size, so that no benchmark times what another left to settle.
+TeacherScene& Scene(int doubts, const char* use) {
+    static std::map<std::pair<int, std::string>, TeacherScene*> scenes;
+    auto& s = scenes[{doubts, use}];
     if (!s) {
         // On the doubts page, as the teacher sees the lists change.
         s = new TeacherScene(doubts);
@@ -85,7 +89,7 @@ TeacherScene& Scene(int doubts) {
 }
 
 void Rebuild(benchmark::State& state, int doubts) {
-    TeacherScene& s = Scene(doubts);
+    TeacherScene& s = Scene(doubts, "rebuild");
     for (auto _ : state) {
         s.area->Populate_FastDoubtSubjectId();
         s.app->RunFrames(3);  // the frames lay the lists out, paint and let the old cards go
@@ -95,7 +99,7 @@ void Rebuild(benchmark::State& state, int doubts) {
 // As a push brings it: the newest doubt gets another last message, the cards are refilled in
 // place, and the frame lays the one changed card's list out and paints.
 void Refill(benchmark::State& state, int doubts) {
-    TeacherScene& s = Scene(doubts);
+    TeacherScene& s = Scene(doubts, "refill");
     int turn = 0;
     for (auto _ : state) {
         s.area->fastDoubtSubjectId.Items().front()->messages.back()->message = ++turn % 2 ? "Olá" : "Oi";

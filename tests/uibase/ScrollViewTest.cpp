@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -42,6 +44,30 @@ TEST_F(VerticalScroll, NormalisedPositionOneIsTopZeroIsBottom) {
     EXPECT_FLOAT_EQ(view.VerticalNormalizedPosition(), 0.8f);
     view.SetVerticalNormalizedPosition(7);   // clamped
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+// Rows shown while out of sight ask for no repaint (the application drops those requests); what
+// the window shows after scrolling to them must still be the rows, not stale pixels.
+TEST(ScrollView, RowsShownOutOfSightArePaintedWhenScrolledTo) {
+    ui::ScrollView view;
+    view.resize(200, 300);
+    view.show();
+    ui::ScrollView::FlushLayout();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 10; ++i) {
+        auto* row = new ui::Panel(i < 5 ? ui::Color32(200, 0, 0) : ui::Color32(0, 0, 200), view.ChildContainer());
+        ui::SetPreferredHeight(row, 100);
+        view.Content()->Add(row);
+    }
+    ui::ScrollView::FlushLayout();
+    const auto middle = [&] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const QImage shown = view.screen()->grabWindow(view.winId()).toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 3, shown.height() / 2);
+    };
+    EXPECT_EQ(middle(), QColor(200, 0, 0)) << "the first rows, painted on screen";
+    view.SetVerticalNormalizedPosition(0);
+    EXPECT_EQ(middle(), QColor(0, 0, 200)) << "the last rows, painted on screen";
 }
 
 TEST_F(VerticalScroll, ListenersGetEveryNewPosition) {

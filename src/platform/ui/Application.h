@@ -10,7 +10,8 @@ namespace ui {
 // that builds a list of a thousand cards queues events for each of them, so that search grew with
 // every card and the build with the square of its length. Requests for a widget's own layout are
 // queued as they come instead: a layout asks again only after it was laid out, and a request that
-// reaches a layout already laid out returns at once.
+// reaches a layout already laid out returns at once. For the same reason a repaint queued by a
+// widget out of sight (every widget shown queues one) is dropped: it would paint nothing.
 class Application final : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -35,3 +35,11 @@ void GetLevel::ShowSelected(bool selected, const QImage& background) {
     if (button) button->SetPicture(background);
     if (Title) Title->SetColor(selected ? ui::Color32(0, 0, 0, 255) : ui::Color32(255, 203, 0, 255));
 }
+
+std::vector<GetLevel*> GetLevel::TabsOf(const Object* strip) {
+    std::vector<GetLevel*> out;
+    if (strip)
+        for (Object* child : strip->children())
+            if (GetLevel* tab = child->GetComponent<GetLevel>()) out.push_back(tab);
+    return out;
+}

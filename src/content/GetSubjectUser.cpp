@@ -119,28 +119,14 @@ void GetSubjectUser::Get_AllSchoolUser_Note_Videos_Cache() {
 void GetSubjectUser::Populate_Levels() {
     Object* strip = Content_Levels.get();
     if (!strip) return;
-    for (Object* child : strip->children()) engine().Destroy(child);
-    for (const auto& year : getallschool) {
-        if (!year) continue;
-        Object* o = engine().Instantiate(levelsPrefab, *strip);
-        if (!o) continue;
-        if (GetLevel* tab = o->GetComponent<GetLevel>()) {
-            tab->title = year->title.Str();
-            tab->levelid = year->levelid.Str();
-            tab->live.clear();
-            tab->subjectUser = this;
-        }
-    }
+    GetLevel::FillStrip(*strip, levelsPrefab, getallschool, [this](GetLevel& tab) {
+        tab.live.clear();
+        tab.subjectUser = this;
+    });
     ResizeOf(strip);
 }
 
-std::vector<GetLevel*> GetSubjectUser::Tabs() const {
-    std::vector<GetLevel*> out;
-    if (Object* strip = Content_Levels.get())
-        for (Object* child : strip->children())
-            if (GetLevel* tab = child->GetComponent<GetLevel>()) out.push_back(tab);
-    return out;
-}
+std::vector<GetLevel*> GetSubjectUser::Tabs() const { return GetLevel::TabsOf(Content_Levels.get()); }
 
 void GetSubjectUser::ShowInTabControl_Index(const std::string& /*index*/) {
     Invoke(&GetSubjectUser::Invoke_ShowInTabControl_Index, 0.5);

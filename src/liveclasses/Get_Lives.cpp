@@ -272,31 +272,16 @@ void Get_Lives::Populate_Levels() {
     if (s.saveFile->Exists(key)) LoadList(*s.saveFile, key, levelsSchools);
     Object* strip = Content_Levels.get();
     if (!strip) return;
-    for (Object* child : strip->children()) engine().Destroy(child);
-    for (const auto& year : levelsSchools) {
-        if (!year) continue;
-        Object* o = engine().Instantiate(levelsPrefab, *strip);
-        if (!o) continue;
-        if (GetLevel* tab = o->GetComponent<GetLevel>()) {
-            tab->title = year->title.Str();
-            tab->levelid = year->levelid.Str();
-            tab->live = GetLevel::kLive;
-            tab->subjectUser = Lazy(getSubjectUser, true);
-            tab->get_Lives = this;
-        }
-    }
+    GetSubjectUser* subjects = Lazy(getSubjectUser, true);
+    GetLevel::FillStrip(*strip, levelsPrefab, levelsSchools, [&](GetLevel& tab) {
+        tab.live = GetLevel::kLive;
+        tab.subjectUser = subjects;
+        tab.get_Lives = this;
+    });
     if (ResizeContent* resizer = strip->GetComponent<ResizeContent>()) resizer->InvokeResize();
 }
 
-std::vector<GetLevel*> Get_Lives::Tabs() const {
-    std::vector<GetLevel*> out;
-    if (Object* strip = Content_Levels.get())
-        for (Object* child : strip->children()) {
-            if (!child->Alive()) continue;  // destroyed at the end of this frame
-            if (GetLevel* tab = child->GetComponent<GetLevel>()) out.push_back(tab);
-        }
-    return out;
-}
+std::vector<GetLevel*> Get_Lives::Tabs() const { return GetLevel::TabsOf(Content_Levels.get()); }
 
 void Get_Lives::Invoke_ShowInTabControl_Index() {
     if (!scroll_Levels) return;

@@ -389,6 +389,68 @@ TEST_F(EngineFixture, AHeldWidgetStaysHiddenUntilTheLastHoldEndsAndKeepsItsObjec
     EXPECT_EQ(page->childCount(), 0u);
 }
 
+// Polls each frame until told to sleep; wakes another from its own Update when asked.
+class Poller : public Component {
+public:
+    void Update() override {
+        ++updates;
+        if (wake) {
+            wake->WakeUpdates();
+            if (wakeTwice) wake->WakeUpdates();
+        }
+        if (sleepy) SleepUpdates();
+    }
+    void LateUpdate() override { ++lateUpdates; }
+    int updates = 0;
+    int lateUpdates = 0;
+    bool sleepy = false;
+    bool wakeTwice = false;
+    Component* wake = nullptr;
+};
+
+TEST_F(EngineFixture, ASleepingComponentIsLeftOutOfTheFrameUntilWokenAndRunsOnceAFrame) {
+    Poller* sleeper = nullptr;
+    Poller* waker = nullptr;
+    Load([&](Engine& e) {
+        sleeper = e.CreateObject("sleeper")->AddComponent<Poller>();
+        waker = e.CreateObject("waker")->AddComponent<Poller>();
+        e.CreateObject("plain")->AddComponent<Other>();
+    });
+    sleeper->sleepy = true;
+    engine.RunFrames(3);
+    EXPECT_EQ(sleeper->updates, 1) << "asleep after its first Update";
+    EXPECT_EQ(sleeper->lateUpdates, 3) << "LateUpdate is not put to sleep";
+    EXPECT_EQ(waker->updates, 3);
+
+    // Woken (twice) by a component that runs after it in the frame: called again in that frame,
+    // once, and asleep again after.
+    waker->wake = sleeper;
+    waker->wakeTwice = true;
+    engine.RunFrames(1);
+    EXPECT_EQ(sleeper->updates, 2);
+    waker->wake = nullptr;
+    engine.RunFrames(2);
+    EXPECT_EQ(sleeper->updates, 2);
+
+    // Woken between frames and kept awake: once every frame from the next on.
+    sleeper->sleepy = false;
+    sleeper->WakeUpdates();
+    sleeper->WakeUpdates();
+    engine.RunFrames(2);
+    EXPECT_EQ(sleeper->updates, 4);
+
+    // An inactive one is skipped but stays listed; a destroyed one is not woken.
+    sleeper->gameObject()->SetActive(false);
+    engine.RunFrames(1);
+    sleeper->gameObject()->SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(sleeper->updates, 5);
+    engine.Destroy(sleeper->gameObject());
+    sleeper->WakeUpdates();  // its memory lasts until the frame's end
+    engine.RunFrames(2);
+    EXPECT_EQ(waker->updates, 12);
+}
+
 TEST(RetryPacer, GrowsGeometricallyWithinTheJitterAndStopsAtTheCap) {
     RetryPacer pacer(RetryPacer::Options{.first = 0.5, .factor = 2, .cap = 30, .jitter = 0.2}, 7);
     const double expected[] = {0.5, 1, 2, 4, 8, 16, 30, 30, 30};

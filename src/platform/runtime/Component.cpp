@@ -15,6 +15,8 @@ void Component::SetEnabled(bool on) {
     RefreshState();
 }
 
+void Component::WakeUpdates() { engine().WakeUpdates(this); }
+
 bool Component::isActiveAndEnabled() const {
     return !destroyed_ && enabled_ && awoken_ && object_->activeInHierarchy();
 }

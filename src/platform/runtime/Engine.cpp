@@ -156,18 +156,23 @@ void Engine::EndBuild() {
 
 void Engine::OnComponentAdded(Component* c) {
     registry_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
     if (building_ > 0) pendingWake_.emplace_back(c);
     else c->RefreshState();
 }
 
+// A component stays listed until it dies, so its flag tells at once whether it is.
 void Engine::NoteRoutineOwner(Component* c) {
-    if (std::none_of(routineOwners_.begin(), routineOwners_.end(), [c](const Ref<Component>& r) { return r.get() == c; }))
-        routineOwners_.emplace_back(c);
+    if (c->routineOwner_) return;
+    c->routineOwner_ = true;
+    routineOwners_.emplace_back(c);
 }
 
 void Engine::NoteInvokeOwner(Component* c) {
-    if (std::none_of(invokeOwners_.begin(), invokeOwners_.end(), [c](const Ref<Component>& r) { return r.get() == c; }))
-        invokeOwners_.emplace_back(c);
+    if (c->invokeOwner_) return;
+    c->invokeOwner_ = true;
+    invokeOwners_.emplace_back(c);
 }
 
 void Engine::Destroy(Component* component) {
@@ -277,10 +282,7 @@ void Engine::Frame(double deltaSeconds) {
         c->Start();
     }
 
-    for (size_t i = 0; i < registry_.size(); ++i) {
-        Component* c = registry_[i];
-        if (c->Alive() && c->started_ && c->isActiveAndEnabled()) c->Update();
-    }
+    RunUpdates(updaters_, &Component::Update, &Component::noUpdate_, &Component::updateListed_);
 
     for (size_t i = 0; i < invokeOwners_.size(); ++i)
         if (Component* c = invokeOwners_[i].get()) c->RunDueInvokes(now_);
@@ -288,13 +290,34 @@ void Engine::Frame(double deltaSeconds) {
     for (size_t i = 0; i < routineOwners_.size(); ++i)
         if (Component* c = routineOwners_[i].get()) c->StepRoutines(now_);
 
-    for (size_t i = 0; i < registry_.size(); ++i) {
-        Component* c = registry_[i];
-        if (c->Alive() && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunUpdates(lateUpdaters_, &Component::LateUpdate, &Component::noLateUpdate_, nullptr);
 
     EndOfFrame();
     inFrame_ = false;
+}
+
+void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*isDefault,
+                        bool Component::*listed) {
+    // Components added or woken meanwhile are appended and visited too; the write index never
+    // passes the read index, so the list is compacted in the same pass.
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->Alive() && c->started_ && c->isActiveAndEnabled()) (c->*hook)();
+        if (c->*isDefault) {
+            if (listed) c->*listed = false;
+            continue;
+        }
+        list[kept++] = c;
+    }
+    list.resize(kept);
+}
+
+void Engine::WakeUpdates(Component* c) {
+    c->noUpdate_ = false;
+    if (c->updateListed_ || !c->Alive()) return;
+    c->updateListed_ = true;
+    updaters_.push_back(c);
 }
 
 void Engine::EndOfFrame() {
@@ -303,10 +326,14 @@ void Engine::EndOfFrame() {
         pendingScene_ = -1;
         DoLoadScene(s);
     }
-    registry_.erase(std::remove_if(registry_.begin(), registry_.end(), [](Component* c) { return !c->Alive(); }),
-                    registry_.end());
-    Compact(routineOwners_);
-    Compact(invokeOwners_);
+    // Only a destroyed component or object leaves dead entries behind.
+    if (!deadComponents_.empty() || !deadObjects_.empty()) {
+        const auto dead = [](Component* c) { return !c->Alive(); };
+        for (auto* list : {&registry_, &updaters_, &lateUpdaters_})
+            list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+        Compact(routineOwners_);
+        Compact(invokeOwners_);
+    }
     deadComponents_.clear();
     if (!deadObjects_.empty()) {
         // A widget deleted with events still queued for it has Qt search the whole queue, and

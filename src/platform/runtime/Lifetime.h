@@ -10,14 +10,20 @@ public:
     Lifetime& operator=(const Lifetime&) = delete;
     virtual ~Lifetime() { *token_ = false; }
 
-    bool Alive() const { return *token_; }
+    // Read from the object itself: the engine asks it of every ancestor of every component each
+    // frame, and the token is a separate block of memory.
+    bool Alive() const { return alive_; }
     std::weak_ptr<bool> Token() const { return token_; }
 
 protected:
-    void MarkDead() { *token_ = false; }
+    void MarkDead() {
+        alive_ = false;
+        *token_ = false;
+    }
 
 private:
     std::shared_ptr<bool> token_;
+    bool alive_ = true;
 };
 
 // A weak reference to a component or object: empty once the target is destroyed.

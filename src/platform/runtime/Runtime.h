@@ -140,8 +140,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override them is called once, then left out of the frame's
+    // loops: a scene of thousands of widgets' components then costs per frame only the ones
+    // that do something each frame.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -155,6 +158,11 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
+
+    // A component whose Update only polls for something rare leaves the frame's loop until
+    // woken (from the frame's own Update loop, a woken one still runs in that frame).
+    void SleepUpdates() { noUpdate_ = true; }
+    void WakeUpdates();
 
     // Lookups. Find searches the whole loaded world (current scene and kept-alive objects).
     template <class T>
@@ -251,6 +259,11 @@ private:
     bool enabledState_ = false;   // OnEnable called without a matching OnDisable
     bool started_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false;      // the default Update ran, or SleepUpdates
+    bool noLateUpdate_ = false;  // the default LateUpdate ran
+    bool updateListed_ = true;   // in the engine's Update loop
+    bool routineOwner_ = false;  // listed among the engine's routine owners
+    bool invokeOwner_ = false;   // listed among the engine's invoke owners
     std::list<RoutineSlot> routines_;
     RoutineId nextRoutineId_ = 1;
     std::list<InvokeEntry> invokes_;
@@ -344,9 +357,12 @@ private:
     void ScheduleStart(Component* c) { pendingStart_.push_back(Ref<Component>(c)); }
     void NoteRoutineOwner(Component* c);
     void NoteInvokeOwner(Component* c);
+    void WakeUpdates(Component* c);
     void DoLoadScene(int index);
     void UnloadScene();
     void EndOfFrame();
+    void RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*isDefault,
+                    bool Component::*listed);
     void Bury(std::unique_ptr<Object> object);
     void Bury(std::unique_ptr<Component> component);
 
@@ -371,6 +387,8 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> keptRoots_;
     std::vector<Component*> registry_;  // creation order; dead entries compacted at frame end
+    std::vector<Component*> updaters_;      // registry_ less those with the default Update
+    std::vector<Component*> lateUpdaters_;  // registry_ less those with the default LateUpdate
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Component>> routineOwners_;

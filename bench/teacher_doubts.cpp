@@ -138,12 +138,14 @@ void BM_Refill1000(benchmark::State& s) { Refill(s, 1000); }
 void BM_Refill10000(benchmark::State& s) { Refill(s, 10000); }
 void BM_ChatStep200(benchmark::State& s) { Analize(s, 200); }
 void BM_ChatStep2000(benchmark::State& s) { Analize(s, 2000); }
-BENCHMARK(BM_Rebuild1000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Rebuild10000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// A rebuild of 10,000 cards is timed once per run, and a step of the short chat takes tens of
+// microseconds: either shows the machine's noise, so each is the median of several runs.
+BENCHMARK(BM_Rebuild1000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Rebuild10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Refill1000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Refill10000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_ChatStep200)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_ChatStep2000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ChatStep200)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChatStep2000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

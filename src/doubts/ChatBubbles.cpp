@@ -26,6 +26,7 @@ void Chat_Card_Message::SetMark(Mark mark) {
     // Confirmed by the back end after all: the connection-error mark and text go.
     if (errorShown_ && !failed_ && (mark == Mark::Received || mark == Mark::Read)) {
         errorShown_ = false;
+        WakeUpdates();
         SetMessageText(text_);
         if (auto* box = dynamic_cast<ui::Panel*>(imageChatBox.data())) box->SetColor(boxColor_);
     }
@@ -77,6 +78,14 @@ void Chat_Card_Message::SetMessageText(const std::string& text) {
     }
 }
 
+void Chat_Card_Message::SetHourText(const std::string& hour) {
+    hour_ = hour;
+    if (txt_hour) {
+        txt_hour->SetRich(true);
+        txt_hour->SetText(hour);
+    }
+}
+
 void Chat_Card_Message::Start() {
     if (auto* box = dynamic_cast<ui::Panel*>(imageChatBox.data())) boxColor_ = box->GetColor();
     if (QWidget* box = imageChatBox.data()) box->installEventFilter(new PressRelay(box, this));
@@ -89,6 +98,10 @@ void Chat_Card_Message::Start() {
     if (RealAddress(fileUrl) && RealAddress(thumburl)) Invoke(&Chat_Card_Message::Load_ImageOnChat, 0.15);
 }
 
+void Chat_Card_Message::OnDestroy() {
+    if (Chat_WebSocket* chat = chat_WebSocket.get()) chat->ForgetBubble(this);
+}
+
 void Chat_Card_Message::Load_ImageOnChat() {
     // Through the picture cache only: it takes http(s) addresses and names its files by hash.
     cacheImage.ImageLoader_Cache(*this, thumburl);
@@ -97,6 +110,7 @@ void Chat_Card_Message::Load_ImageOnChat() {
 void Chat_Card_Message::OnPointerDown() {
     currentTime = 0;
     holdButton = true;
+    WakeUpdates();
 }
 
 void Chat_Card_Message::OnPointerUp() {
@@ -137,6 +151,9 @@ void Chat_Card_Message::Update() {
     // While the connection is down, an own text the back end has not confirmed shows the error
     // mark; the echo, when it comes, clears it (see SetMark).
     if (!serverON && chat && img_Status && !leftSide && serverReceived == 0 && !errorShown_) ShowError();
+    // Nothing to follow until a press or a change of the connection (the chat wakes its bubbles
+    // then): a long chat polls none of its bubbles each frame.
+    if (!holdButton) SleepUpdates();
 }
 
 Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, const std::string& text,
@@ -165,10 +182,7 @@ Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, 
         label->setFixedWidth(std::max(width, 1));
         label->setMinimumHeight(label->PreferredHeight(width));
     }
-    if (bubble->txt_hour) {
-        bubble->txt_hour->SetRich(true);
-        bubble->txt_hour->SetText(date);
-    }
+    bubble->SetHourText(date);
     bubble->uuid = UUID;
     bubble->userid = userid;
     bubble->fastdoubtid = fastdoubtid;
@@ -205,7 +219,7 @@ Chat_Card_Message* Chat_WebSocket::Send_File_Chat(const std::string& uuid, const
 
 void Chat_WebSocket::IndexBubble(Chat_Card_Message* bubble) {
     lastBubble_ = bubble;
-    if (!bubble->uuid.empty()) byUuid_[bubble->uuid] = bubble;
+    byUuid_.Insert(bubble);
     if (!bubble->leftSide && bubble->mark() != Chat_Card_Message::Mark::Read) ownUnread_.emplace_back(bubble);
 }
 
@@ -222,6 +236,10 @@ std::vector<Chat_Card_Message*> Chat_WebSocket::Bubbles() const {
     return out;
 }
 
+void Chat_WebSocket::WakeBubbles() {
+    for (Chat_Card_Message* b : Bubbles()) b->WakeUpdates();
+}
+
 Chat_Card_Message* Chat_WebSocket::LastBubble() const {
     if (Object* content = Content_Chat.get())
         for (size_t i = content->childCount(); i-- > 0;)
@@ -229,9 +247,10 @@ Chat_Card_Message* Chat_WebSocket::LastBubble() const {
     return nullptr;
 }
 
+void Chat_WebSocket::ForgetBubble(const Chat_Card_Message* bubble) { byUuid_.Erase(bubble); }
+
 Chat_Card_Message* Chat_WebSocket::BubbleByUuid(const std::string& uuid) const {
-    const auto it = byUuid_.find(uuid);
-    return it == byUuid_.end() ? nullptr : it->second.get();
+    return byUuid_.Find(uuid);
 }
 
 void Chat_WebSocket::CleanMessages_View() {
@@ -240,7 +259,7 @@ void Chat_WebSocket::CleanMessages_View() {
         // From the end: each removal is then a pop.
         while (content->childCount() > 0) engine().Destroy(content->child(content->childCount() - 1));
     }
-    byUuid_.clear();
+    byUuid_.Clear();
     ownUnread_.clear();
     lastBubble_.reset();
 }

@@ -97,7 +97,9 @@ void Chat_WebSocket::ConnectionStart() {
 
 void Chat_WebSocket::Update() {
     const WebSocketState state = websocket ? websocket->State() : WebSocketState::Closed;
+    const bool wasOn = serverON;
     serverON = state != WebSocketState::Closed;
+    if (serverON != wasOn) WakeBubbles();
     RefreshBadge();
 
     // The whole queue, in arrival order; what several pushes ask of the lists runs once after.

@@ -24,21 +24,62 @@ bool Field(std::string_view date, int n, int& out) {
     return ec == std::errc() && end == date.data() + to;
 }
 
-std::string TwoDigits(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
+// The bubbles Choose found, one per message of `list` (null where none), while a PairingScope
+// is alive. The UI runs on one thread.
+struct Pairing {
+    int scopes = 0;
+    const Chat_WebSocket* chat = nullptr;
+    const Messages* list = nullptr;
+    std::size_t version = 0;
+    std::vector<Chat_Card_Message*> bubbles;
+};
+Pairing& CurrentPairing() {
+    static Pairing pairing;
+    return pairing;
+}
+
+// The kept bubbles when they were found in this chat for this very list, none come or gone since.
+const std::vector<Chat_Card_Message*>* KeptPairing(const Chat_WebSocket& chat, const Messages& messages) {
+    const Pairing& p = CurrentPairing();
+    if (p.scopes == 0 || p.chat != &chat || p.list != &messages || p.version != chat.BubbleIndexVersion() ||
+        p.bubbles.size() != messages.size())
+        return nullptr;
+    return &p.bubbles;
+}
 
 }  // namespace
+
+PairingScope::PairingScope() { ++CurrentPairing().scopes; }
+
+PairingScope::~PairingScope() {
+    Pairing& p = CurrentPairing();
+    if (--p.scopes > 0) return;
+    p.chat = nullptr;
+    p.list = nullptr;
+    p.bubbles.clear();
+}
 
 std::string HourText(std::string_view date) {
     int hour = 0, minute = 0;
     if (!Field(date, 3, hour) || !Field(date, 4, minute) || hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return {};
-    // Never negative: 00, 01 and 02 give 21, 22 and 23.
-    return "<b>" + TwoDigits((hour + 21) % 24) + ":" + TwoDigits(minute) + "</b>";
+    // Never negative: 00, 01 and 02 give 21, 22 and 23. Built in place: a refill formats the
+    // hour of every message of the chat.
+    const int shown = (hour + 21) % 24;
+    char text[] = "<b>00:00</b>";
+    text[3] = static_cast<char>('0' + shown / 10);
+    text[4] = static_cast<char>('0' + shown % 10);
+    text[6] = static_cast<char>('0' + minute / 10);
+    text[7] = static_cast<char>('0' + minute % 10);
+    return std::string(text, sizeof text - 1);
 }
 
 float AnchorFor(std::size_t messages) { return messages <= 15 ? 1.0f : 0.0f; }
 
 void BuildBubbles(Chat_WebSocket& chat, const Messages& messages, const std::string& me) {
+    // Each bubble shown in a content on screen would lay the whole content out again: a chat
+    // of thousands of messages then opened in minutes. Held hidden, it lays out once.
+    const WidgetHiddenDuring hold(chat.Content_Chat.get());
     for (const auto& m : messages) {
         if (!m) continue;
         const bool own = m->senderid == me;
@@ -53,11 +94,26 @@ Mode Choose(Chat_WebSocket& chat, const Messages& messages) {
     // Once per push on a chat of thousands of bubbles: no list of them is made.
     Chat_Card_Message* lastBubble = chat.LastBubble();
     if (!lastBubble) return Mode::Nothing;
+    Pairing& pairing = CurrentPairing();
+    const bool keep = pairing.scopes > 0;
+    if (keep) {
+        pairing.bubbles.clear();
+        pairing.bubbles.reserve(messages.size());
+    }
     const Getdata_db::FastDoubtMessage* last = nullptr;
     for (const auto& m : messages) {
-        if (!m) continue;
-        last = m.get();
-        if (Chat_Card_Message* b = chat.BubbleByUuid(m->uuid.Str())) b->timeStamp = m->timestamp;
+        Chat_Card_Message* b = nullptr;
+        if (m) {
+            last = m.get();
+            b = chat.BubbleByUuid(m->uuid.Str());
+            if (b) b->timeStamp = m->timestamp;
+        }
+        if (keep) pairing.bubbles.push_back(b);
+    }
+    if (keep) {
+        pairing.chat = &chat;
+        pairing.list = &messages;
+        pairing.version = chat.BubbleIndexVersion();
     }
     if (last && lastBubble->timeStamp < last->timestamp) return Mode::Rebuild;
     return Mode::InPlace;
@@ -65,21 +121,20 @@ Mode Choose(Chat_WebSocket& chat, const Messages& messages) {
 
 void RefillInPlace(Chat_WebSocket& chat, const Messages& messages) {
     using Mark = Chat_Card_Message::Mark;
-    for (const auto& m : messages) {
+    const std::vector<Chat_Card_Message*>* kept = KeptPairing(chat, messages);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const auto& m = messages[i];
         if (!m) continue;
-        Chat_Card_Message* b = chat.BubbleByUuid(m->uuid.Str());
+        // Found by this uuid, so the bubble's uuid is the message's.
+        Chat_Card_Message* b = kept ? (*kept)[i] : chat.BubbleByUuid(m->uuid.Str());
         if (!b || !(m->senderid == b->userid)) continue;
         // Only what changed is written again: an unchanged label leaves the chat's layout alone,
         // and a step over thousands of bubbles copies no text that is already there.
         const auto keep = [](std::string& field, const std::string& value) {
             if (field != value) field = value;
         };
-        keep(b->uuid, m->uuid.Str());
         if (b->text() != m->message.Str() && !(b->fileType == "image")) b->SetMessageText(m->message.Str());
-        if (b->txt_hour) {
-            const std::string hour = HourText(m->date.Str());
-            if (b->txt_hour->Text() != hour) b->txt_hour->SetText(hour);
-        }
+        if (const std::string hour = HourText(m->date.Str()); b->hourText() != hour) b->SetHourText(hour);
         keep(b->alreadyread, b->leftSide ? std::string("true") : m->alreadyviewed.Str());
         b->serverReceived = 1;
         keep(b->fastdoubtid, m->fastdoubtid.Str());

@@ -30,9 +30,22 @@ enum class Mode { Nothing, Rebuild, InPlace };
 // (rebuild) or can be rewritten in place. Nothing when the chat holds no bubble.
 Mode Choose(Chat_WebSocket& chat, const Messages& messages);
 
+// While one is alive, Choose keeps the bubble it found for each message, and the in-place refill
+// of the same chat and list that follows reuses them instead of looking each uuid up again (on a
+// long chat each lookup is a trip to memory). Kept only for the scope: nothing changes the list
+// in between, and a bubble that comes or goes meanwhile voids them.
+class PairingScope {
+public:
+    PairingScope();
+    ~PairingScope();
+    PairingScope(const PairingScope&) = delete;
+    PairingScope& operator=(const PairingScope&) = delete;
+};
+
 // Carries the choice out with the side's own rebuild and refill.
 template <class Area>
 void Analize(Chat_WebSocket& chat, const Messages& messages, Area& area) {
+    const PairingScope pairing;
     switch (Choose(chat, messages)) {
         case Mode::Rebuild: area.Chat_Reload(); break;
         case Mode::InPlace: area.Chat_Reload_WithoutInstantiate(); break;

@@ -51,12 +51,17 @@ public:
     // The message's own text, as it was typed.
     const std::string& text() const { return text_; }
     void SetMessageText(const std::string& text);
+    // The hour shown (rich, "<b>HH:MM</b>"); kept here too, so that a refill compares it
+    // without reaching into the label.
+    const std::string& hourText() const { return hour_; }
+    void SetHourText(const std::string& hour);
     // The upload was refused: the error mark and text, for good.
     void MarkFailed();
     bool failed() const { return failed_; }
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void OnPointerDown();
     void OnPointerUp();
     void CopyToClipboard(const std::string& str);
@@ -68,6 +73,7 @@ private:
 
     Mark mark_ = Mark::None;
     std::string text_;
+    std::string hour_;
     bool failed_ = false;
     bool errorShown_ = false;
     ui::Color boxColor_;

@@ -6,9 +6,9 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "doubts/BubbleIndex.h"
 #include "doubts/ChatMessages.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/runtime/Runtime.h"
@@ -160,8 +160,13 @@ public:
 
     // The bubbles under Content_Chat, oldest first.
     std::vector<Chat_Card_Message*> Bubbles() const;
+    // The bubbles follow the connection only when it changes: each is woken for a frame.
+    void WakeBubbles();
     Chat_Card_Message* LastBubble() const;  // null when the chat shows none
     Chat_Card_Message* BubbleByUuid(const std::string& uuid) const;
+    // A bubble being destroyed leaves the uuid index.
+    void ForgetBubble(const Chat_Card_Message* bubble);
+    std::size_t BubbleIndexVersion() const { return byUuid_.version(); }
     // True while the chat page is on screen.
     bool ChatShown() const;
     // The teacher's side of fast doubts: every kind that contains "Teacher".
@@ -223,7 +228,7 @@ private:
     double reopenedAt_ = -1;
     bool createEchoMaybeLost_ = false;
     // Bubbles by uuid, and the own bubbles not yet marked read.
-    std::unordered_map<std::string, Ref<Chat_Card_Message>> byUuid_;
+    BubbleIndex<Chat_Card_Message> byUuid_;
     std::vector<Ref<Chat_Card_Message>> ownUnread_;
     Ref<Chat_Card_Message> lastBubble_;
 };

@@ -167,6 +167,57 @@ TEST(ChatReloadMode, ANewerCachedMessageRebuildsOtherwiseBubblesAreRewrittenByUu
     EXPECT_THAT(BubbleTexts(chat), ElementsAre("um", "dois", "três", "quatro"));
 }
 
+// The chat on screen while a push rebuilds it: every bubble is shown and laid out in order
+// (the content is held hidden while the bubbles are made, then shown once), and the uuid
+// index holds the new bubbles only.
+TEST(ChatReloadMode, ARebuildOnTheShownChatLeavesEveryBubbleShownInOrderAndIndexed) {
+    QJsonArray messages = Many("x", 30);
+    TeacherWorld w(Duties({{"Ciências", "Available"}}), Answer({TDoubt("x", "Teacher Accepted", 5, messages)}));
+    CardOf(w.area().Content_Fastdoubts_TeacherAccepted.get(), "x")->OpenChat_HistoricFastDoubt();
+    w.app.RunFrames(2);
+    Chat_WebSocket& chat = w.chat();
+    ASSERT_TRUE(chat.Content_Chat->widget()->isVisible());
+    Chat_Card_Message* old = chat.BubbleByUuid("x0");
+    ASSERT_NE(old, nullptr);
+
+    messages.append(Msg("x", "x30", "u-ana", "nova", "false", 31));
+    w.Reload(false, true, Answer({TDoubt("x", "Teacher Accepted", 5, messages)}));
+    w.app.RunFrames(2);
+    const auto bubbles = chat.Bubbles();
+    ASSERT_EQ(bubbles.size(), 31u);
+    EXPECT_TRUE(chat.Content_Chat->widget()->isVisible());
+    int below = -1;
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        QWidget* row = bubbles[i]->gameObject()->widget();
+        EXPECT_TRUE(row->isVisible()) << i;
+        EXPECT_GT(row->geometry().top(), below) << i;
+        below = row->geometry().top();
+        EXPECT_EQ(chat.BubbleByUuid("x" + std::to_string(i)), bubbles[i]) << i;
+    }
+    EXPECT_NE(chat.BubbleByUuid("x0"), old);
+}
+
+// A bubble destroyed by whatever means leaves the index at once; a refill then passes it by
+// and still rewrites the others.
+TEST(ChatReloadMode, ADestroyedBubbleLeavesTheIndexAndTheRefillGoesOn) {
+    QJsonArray messages{Msg("x", "a", "u-ana", "um", "false", 10), Msg("x", "b", "u-ricardo", "dois", "false", 20),
+                        Msg("x", "c", "u-ricardo", "três", "false", 30)};
+    TeacherWorld w(Duties({{"Ciências", "Available"}}), Answer({TDoubt("x", "Teacher Accepted", 5, messages)}));
+    CardOf(w.area().Content_Fastdoubts_TeacherAccepted.get(), "x")->OpenChat_HistoricFastDoubt();
+    Chat_WebSocket& chat = w.chat();
+    Chat_Card_Message* b = chat.BubbleByUuid("b");
+    ASSERT_NE(b, nullptr);
+    w.app.engine().Destroy(b->gameObject());
+    EXPECT_EQ(chat.BubbleByUuid("b"), nullptr);
+    ASSERT_NE(chat.BubbleByUuid("c"), nullptr);
+
+    QJsonArray read{Msg("x", "a", "u-ana", "um", "true", 10), Msg("x", "b", "u-ricardo", "dois", "true", 20),
+                    Msg("x", "c", "u-ricardo", "três", "true", 30)};
+    w.Reload(false, true, Answer({TDoubt("x", "Teacher Accepted", 5, read)}));
+    ASSERT_EQ(chat.Bubbles().size(), 2u);
+    EXPECT_EQ(chat.BubbleByUuid("c")->mark(), Chat_Card_Message::Mark::Read);
+}
+
 }  // namespace
 
 namespace {

@@ -438,17 +438,28 @@ TEST_F(EngineFixture, ASleepingComponentIsLeftOutOfTheFrameUntilWokenAndRunsOnce
     sleeper->WakeUpdates();
     engine.RunFrames(2);
     EXPECT_EQ(sleeper->updates, 4);
+    // It runs first, falls asleep and is woken later in the same frame: not run twice in it,
+    // and still listed, so the next frame runs it.
+    Poller* late = engine.CreateObject("late")->AddComponent<Poller>();  // runs after it
+    sleeper->sleepy = true;
+    late->wake = sleeper;
+    engine.RunFrames(1);
+    EXPECT_EQ(sleeper->updates, 5);
+    late->wake = nullptr;
+    sleeper->sleepy = false;
+    engine.RunFrames(1);
+    EXPECT_EQ(sleeper->updates, 6);
 
     // An inactive one is skipped but stays listed; a destroyed one is not woken.
     sleeper->gameObject()->SetActive(false);
     engine.RunFrames(1);
     sleeper->gameObject()->SetActive(true);
     engine.RunFrames(1);
-    EXPECT_EQ(sleeper->updates, 5);
+    EXPECT_EQ(sleeper->updates, 7);
     engine.Destroy(sleeper->gameObject());
     sleeper->WakeUpdates();  // its memory lasts until the frame's end
     engine.RunFrames(2);
-    EXPECT_EQ(waker->updates, 12);
+    EXPECT_EQ(waker->updates, 14);
 }
 
 TEST(RetryPacer, GrowsGeometricallyWithinTheJitterAndStopsAtTheCap) {

@@ -303,7 +303,13 @@ void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*hook)()
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->Alive() && c->started_ && c->isActiveAndEnabled()) (c->*hook)();
+        if (c->Alive() && c->started_ && c->isActiveAndEnabled()) {
+            if (!listed) (c->*hook)();
+            else if (c->updatedFrame_ != now_.frame) {
+                c->updatedFrame_ = now_.frame;
+                (c->*hook)();
+            }
+        }
         if (c->*isDefault) {
             if (listed) c->*listed = false;
             continue;

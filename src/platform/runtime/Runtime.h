@@ -160,7 +160,8 @@ public:
     bool isActiveAndEnabled() const;
 
     // A component whose Update only polls for something rare leaves the frame's loop until
-    // woken (from the frame's own Update loop, a woken one still runs in that frame).
+    // woken. Woken by the frame's own Update loop, it still runs in that frame unless it
+    // already did.
     void SleepUpdates() { noUpdate_ = true; }
     void WakeUpdates();
 
@@ -262,6 +263,7 @@ private:
     bool noUpdate_ = false;      // the default Update ran, or SleepUpdates
     bool noLateUpdate_ = false;  // the default LateUpdate ran
     bool updateListed_ = true;   // in the engine's Update loop
+    long updatedFrame_ = -1;     // the frame of its last Update: woken again in it, not run twice
     bool routineOwner_ = false;  // listed among the engine's routine owners
     bool invokeOwner_ = false;   // listed among the engine's invoke owners
     std::list<RoutineSlot> routines_;

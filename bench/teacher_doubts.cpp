@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "QtBench.h"
 #include "app/Scenes.h"
@@ -72,6 +73,20 @@ struct TeacherScene {
     }
 };
 
+// Every scene made so far. Only the one being timed has its window shown: the others would
+// otherwise be painted by the same event loop in every timed frame.
+std::vector<TeacherScene*>& AllScenes() {
+    static std::vector<TeacherScene*> all;
+    return all;
+}
+TeacherScene& OnlyShown(TeacherScene& s) {
+    for (TeacherScene* other : AllScenes())
+        if (other != &s) other->app->window()->hide();
+    s.app->window()->show();
+    s.app->RunFrames(1);
+    return s;
+}
+
 // One scene per benchmark and size, so that no benchmark times what another left to settle.
 TeacherScene& Scene(int doubts, const char* use) {
     static std::map<std::pair<int, std::string>, TeacherScene*> scenes;
@@ -84,8 +99,9 @@ TeacherScene& Scene(int doubts, const char* use) {
         // Settled before timing: the first in-place refill also finishes what the build left.
         s->area->Reload_FastDoubtSubjectId_WhithoutInstantiate("", "");
         s->app->RunFrames(3);
+        AllScenes().push_back(s);
     }
-    return *s;
+    return OnlyShown(*s);
 }
 
 void Rebuild(benchmark::State& state, int doubts) {
@@ -119,8 +135,9 @@ TeacherScene& ChatScene(int messages) {
         sc->NavigateToPage(sc->actives_Pages.Page_Chat);
         s->area->Chat_Reload();
         s->app->RunFrames(2);
+        AllScenes().push_back(s);
     }
-    return *s;
+    return OnlyShown(*s);
 }
 
 void Analize(benchmark::State& state, int messages) {

@@ -1,11 +1,10 @@
 #pragma once
 // The main of a benchmark of the app's widgets: an offscreen Qt application, the benchmarks,
 // then the ratios it prints from the reporter.
-#include <QApplication>
-
-#include "platform/ui/Application.h"
 #include <cstdio>
 #include <functional>
+
+#include "platform/ui/Application.h"
 
 #include "BenchRatios.h"
 

@@ -218,7 +218,6 @@ Chat_Card_Message* Chat_WebSocket::Send_File_Chat(const std::string& uuid, const
 }
 
 void Chat_WebSocket::IndexBubble(Chat_Card_Message* bubble) {
-    lastBubble_ = bubble;
     byUuid_.Insert(bubble);
     if (!bubble->leftSide && bubble->mark() != Chat_Card_Message::Mark::Read) ownUnread_.emplace_back(bubble);
 }
@@ -261,7 +260,6 @@ void Chat_WebSocket::CleanMessages_View() {
     }
     byUuid_.Clear();
     ownUnread_.clear();
-    lastBubble_.reset();
 }
 
 void Chat_WebSocket::Reload_ChatMessages_ServerReceived() {

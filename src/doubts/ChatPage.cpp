@@ -99,7 +99,7 @@ std::string Chat_WebSocket::ClockText() const {
 }
 
 std::int64_t Chat_WebSocket::NextLocalStamp() const {
-    Chat_Card_Message* last = lastBubble_.get();
+    Chat_Card_Message* last = LastBubble();
     return last ? last->timeStamp + 1 : 0;
 }
 

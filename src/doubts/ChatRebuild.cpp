@@ -122,17 +122,17 @@ Mode Choose(Chat_WebSocket& chat, const Messages& messages) {
 void RefillInPlace(Chat_WebSocket& chat, const Messages& messages) {
     using Mark = Chat_Card_Message::Mark;
     const std::vector<Chat_Card_Message*>* kept = KeptPairing(chat, messages);
+    // Only what changed is written again: an unchanged label leaves the chat's layout alone,
+    // and a step over thousands of bubbles copies no text that is already there.
+    const auto keep = [](std::string& field, const std::string& value) {
+        if (field != value) field = value;
+    };
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const auto& m = messages[i];
         if (!m) continue;
         // Found by this uuid, so the bubble's uuid is the message's.
         Chat_Card_Message* b = kept ? (*kept)[i] : chat.BubbleByUuid(m->uuid.Str());
         if (!b || !(m->senderid == b->userid)) continue;
-        // Only what changed is written again: an unchanged label leaves the chat's layout alone,
-        // and a step over thousands of bubbles copies no text that is already there.
-        const auto keep = [](std::string& field, const std::string& value) {
-            if (field != value) field = value;
-        };
         if (b->text() != m->message.Str() && !(b->fileType == "image")) b->SetMessageText(m->message.Str());
         if (const std::string hour = HourText(m->date.Str()); b->hourText() != hour) b->SetHourText(hour);
         keep(b->alreadyread, b->leftSide ? std::string("true") : m->alreadyviewed.Str());

@@ -230,5 +230,4 @@ private:
     // Bubbles by uuid, and the own bubbles not yet marked read.
     BubbleIndex<Chat_Card_Message> byUuid_;
     std::vector<Ref<Chat_Card_Message>> ownUnread_;
-    Ref<Chat_Card_Message> lastBubble_;
 };

@@ -171,5 +171,4 @@ void InstallLayout(QWidget* widget, QLayout* layout) {
 }
 
 }  // namespace detail
-
 }  // namespace ui

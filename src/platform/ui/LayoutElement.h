@@ -19,7 +19,6 @@ int MinHeight(const QWidget* widget);        // -1 when none
 void SetIgnoreLayout(QWidget* widget, bool ignore);
 bool IgnoresLayout(const QWidget* widget);
 
-
 namespace detail {
 // Our box layouts keep a child that ignores layout as an item that takes no room and leaves
 // the widget's geometry alone, so item positions still match sibling positions (the runtime

@@ -37,7 +37,8 @@ protected:
 };
 
 // Writes a row's expanded state and its height into the row; the height is set at every binding,
-// so a row bound after an expanded one is not left tall.
+// so a row bound after an expanded one is not left tall. A row whose template never expands stays
+// collapsed at the model's height.
 void ApplyExpandState(ui::ExpandCollapseOnClick* expander, QWidget* layoutElement, bool expanded,
                       float nonExpandedSize);
 

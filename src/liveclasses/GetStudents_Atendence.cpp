@@ -329,7 +329,7 @@ void GetStudents_Atendence::Populate_TeacherSubjectsAttendence_Historic_SeeAll(b
         a->Data.clear();
         for (const auto& e : historicList_SeeAll)
             if (month.empty() || e->filter == month)
-                a->Data.push_back(AttendenceCards::From(*e, int(a->Data.size()), false));
+                a->Data.push_back(AttendenceCards::From(e, int(a->Data.size()), false));
         if (!a->Data.empty()) a->Data.back().isLast = true;
         a->ChangeModelsAndReset(int(a->Data.size()));
     }

@@ -74,7 +74,7 @@ public:
         c->schoolid_levelid_subjectid_date = model.schoolid_levelid_subjectid_date;
         c->schoolid = model.schoolid;
         c->levelid = model.levelid;
-        if (c->date) c->date->SetText(model.date);
+        if (c->date) c->date->SetText(model.date.Str());
         c->teacherid = model.teacherid;
         c->enddate = model.enddate;
         c->attendancetoken = model.attendancetoken;

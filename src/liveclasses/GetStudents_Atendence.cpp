@@ -154,7 +154,15 @@ void GetStudents_Atendence::OpenRoom(std::string school, std::string level, std:
     useridNotPresentList.Clear();
     useridPresentOnlineList.Clear();
     StopRoutine(studentsLoad_);
+    StopCodeRequest();
+}
+
+void GetStudents_Atendence::StopCodeRequest() {
+    if (!IsRoutineRunning(tokenLoad_)) return;
     StopRoutine(tokenLoad_);
+    // The stopped request no longer answers, so its busy looks are undone here.
+    CodeButtonLook(false);
+    HideOverlay();
 }
 
 void GetStudents_Atendence::Get_TeacherAttendence_Subjects(std::string school, std::string level, std::string room,
@@ -321,7 +329,7 @@ void GetStudents_Atendence::Populate_TeacherSubjectsAttendence_Historic_SeeAll(b
         a->Data.clear();
         for (const auto& e : historicList_SeeAll)
             if (month.empty() || e->filter == month)
-                a->Data.push_back(AttendenceCards::From(*e, int(a->Data.size()), false));
+                a->Data.push_back(AttendenceCards::From(e, int(a->Data.size()), false));
         if (!a->Data.empty()) a->Data.back().isLast = true;
         a->ChangeModelsAndReset(int(a->Data.size()));
     }
@@ -447,8 +455,9 @@ void GetStudents_Atendence::Populate_TogglesAttendence() {
         if (a) a->Data.clear();
         const auto& entries = userAttendanceLists.userattendanceList;
         size_t lastInPerson = entries.size();
+        // The last row shown: an entry without its student gets none.
         for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] && entries[i]->isonlineattendance != "true") lastInPerson = i;
+            if (entries[i] && entries[i]->studentInfo && entries[i]->isonlineattendance != "true") lastInPerson = i;
         for (size_t i = 0; i < entries.size(); ++i) {
             const auto& e = entries[i];
             if (!e || !e->studentInfo) continue;
@@ -588,7 +597,9 @@ Routine GetStudents_Atendence::Post_PresenceList(std::string key, std::string bo
         reply = co_await services().http->Post(url, body, JsonHeaders());
         if (reply.Ok()) break;
         Log("Post PresenceList: " + reply.error);
-        if (reply.httpError && reply.status >= 400 && reply.status < 500) {
+        // 408 (timed out) and 429 (too many requests) pass; any other 4xx refuses for good.
+        const bool passing = reply.status == 408 || reply.status == 429;
+        if (reply.httpError && reply.status >= 400 && reply.status < 500 && !passing) {
             // Refused for good: the changes are still unsaved.
             DropPending(key);
             saves_.erase(key);
@@ -758,16 +769,18 @@ Routine GetStudents_Atendence::Get_GenerateToken() {
 }
 
 void GetStudents_Atendence::Send_TokenStudent(Getdata_db::Post_SendTokenGenerated postToken, Lives_Cards* card) {
-    // One post at a time: a new press replaces a retry still waiting.
-    StopRoutine(studentPost_);
+    // One post per card: a new press on a card replaces that card's retry still waiting; another
+    // card's post goes on, since only its answer unlocks its card.
+    if (const auto it = studentPosts_.find(card); it != studentPosts_.end()) StopRoutine(it->second);
     std::string binding = card ? card->BindingKey() : std::string();
-    studentPost_ = StartRoutine(Post_SendToken(std::move(postToken), Ref<Lives_Cards>(card), std::move(binding)));
+    studentPosts_[card] = StartRoutine(Post_SendToken(std::move(postToken), Ref<Lives_Cards>(card), std::move(binding)));
 }
 
 Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerated postToken, Ref<Lives_Cards> card,
                                               std::string binding) {
     const std::string url = RestUrl(services(), "/prod/school/level/subject/class/attendance/user/token");
     const std::string body = json::Write(postToken);
+    const Lives_Cards* const sender = card.get();
     // The card is a recycled row: it is collapsed only while it still shows the class that sent;
     // the lock this post put on it is lifted either way, or a rebound row would stay locked.
     const auto bound = [&]() -> Lives_Cards* {
@@ -792,4 +805,5 @@ Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerate
         if (Lives_Cards* c = bound()) c->Collapse();
     }
     if (Lives_Cards* c = card.get()) c->UnlockSend();
+    studentPosts_.erase(sender);
 }

@@ -179,13 +179,15 @@ private:
     void HideOverlay();
     void ShowSaveButtons(bool real);
     void CodeButtonLook(bool busy);
+    // Stops a code request in flight and gives the page the idle look it would have had.
+    void StopCodeRequest();
     void CodeState(const std::string& token);
     void StorePending(const std::string& key, const std::string& body);
     void DropPending(const std::string& key);
     void SendStoredPending();
     Toast* Notices();
 
-    RoutineId subjectsLoad_ = 0, calendarLoad_ = 0, historyLoad_ = 0, studentsLoad_ = 0, tokenLoad_ = 0,
-              studentPost_ = 0;
-    std::map<std::string, RoutineId> saves_;  // class key -> its save routine
+    RoutineId subjectsLoad_ = 0, calendarLoad_ = 0, historyLoad_ = 0, studentsLoad_ = 0, tokenLoad_ = 0;
+    std::map<std::string, RoutineId> saves_;                // class key -> its save routine
+    std::map<const Lives_Cards*, RoutineId> studentPosts_;  // card -> its typed code's post
 };

@@ -244,23 +244,14 @@ void Get_Lives::Call_ReloadClasses_Crd_UI_View() {
     ClassicSRIA_Classes* list = Lazy(classicSRIA_Classes, true);
     if (!list) return;
     // One loading card in place of the rows until the new subject's classes arrive.
-    list->Data.resize(list->Data.empty() ? 0 : 1);
-    if (!list->Data.empty()) {
-        auto& m = list->Data[0];
-        m.Title = "Carregando...";
-        m.Description.clear();
-        m.videoDuration = "00:00";
-        m.thumb.clear();
-        m.url.clear();
-    }
-    list->ShowRows();
+    list->ShowLoadingCard();
     // After the frame that binds the row (a delay of 0 could run before the binding).
     Invoke(&Get_Lives::ShowLoadingPicture, 0.05);
 }
 
 void Get_Lives::ShowLoadingPicture() {
     ClassicSRIA_Classes* list = classicSRIA_Classes.get();
-    if (!list || list->Data.size() != 1 || list->Data[0].Title != "Carregando...") return;
+    if (!list || !list->ShowsLoadingCard()) return;
     if (auto* holder = list->GetItemViewsHolderIfVisible(0))
         if (Lives_Cards* card = holder->card(); card && card->cacheImage.user)
             card->cacheImage.user->SetPicture(spriteVideLoading);

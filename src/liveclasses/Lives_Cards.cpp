@@ -73,7 +73,7 @@ void Lives_Cards::Start() {
 }
 
 void Lives_Cards::OpenURL() {
-    if (!canOpenURL) return;
+    if (!canOpenURL || TrimmedUrl().empty()) return;
     if (UrlOpener* opener = services().urlOpener.get()) opener->Open(TrimmedUrl());
 }
 
@@ -101,6 +101,8 @@ void Lives_Cards::Open_Attendence() {
 }
 
 void Lives_Cards::WatchCourse_Video() {
+    // A card without a link (the loading card) plays nothing.
+    if (TrimmedUrl().empty()) return;
     PlayerVideo* page = Lazy(_playerVideo, true);
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!page || !sc) return;

@@ -13,15 +13,15 @@ void RollCallClassesAdapter::RebuildFrom(const ClassCalendarList* RollCallListSo
     RollCallListSource* source = FindListSource<RollCallListSource>(*this, getStudents_Atendence);
     const ClassCalendarList* entries = source ? source->RollCallLists().*list : nullptr;
     const int count = CheckedCount(listCount, entries ? entries->size() : 0);
-    // Every model is made anew (collapsed), over the old ones' storage.
+    // Every model is made anew (collapsed), in the old ones' place; it reads its entry's texts
+    // where the entry keeps them, so a long calendar is not copied at each rebuild.
     Data.resize(size_t(count));
-    const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid blank;
+    const float collapsed = AttendenceCards::ExpandableAttendenceCards().nonExpandedSize;
     for (int i = 0; i < count; ++i) {
-        const auto& entry = (*entries)[size_t(i)];
         auto& model = Data[size_t(i)];
-        model.Assign(entry ? *entry : blank, i, i == count - 1);
+        model.Assign((*entries)[size_t(i)], i, i == count - 1);
         model.expanded = false;
-        model.nonExpandedSize = AttendenceCards::ExpandableAttendenceCards().nonExpandedSize;
+        model.nonExpandedSize = collapsed;
     }
     ResetToData();
 }

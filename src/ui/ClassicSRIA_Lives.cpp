@@ -27,8 +27,33 @@ void LiveClassesListAdapter::ChangeModelsAndReset(std::string Title, std::string
     model.videoType = std::move(videoType);
     model.videoDuration = std::move(videoDuration);
     model.thumb = std::move(thumb);
+    loadingCard_ = false;
     Data.push_back(std::move(model));
     ResetToData();
+}
+
+void LiveClassesListAdapter::ShowLoadingCard() {
+    Data.resize(Data.empty() ? 0 : 1);
+    if (!Data.empty()) {
+        LivesCard::ExpandableLivesCard loading;
+        loading.Title = "Carregando...";
+        loading.videoDuration = "00:00";
+        Data[0] = std::move(loading);
+    }
+    loadingCard_ = true;
+    ResetToData();
+}
+
+void LiveClassesListAdapter::UpdateViewsHolder(LivesCardExpandableClientViewsHolder& holder) {
+    ExpandableListAdapter::UpdateViewsHolder(holder);
+    if (!loadingCard_ || holder.ItemIndex != 0 || Data.empty()) return;
+    Lives_Cards* card = holder.card();
+    if (!card) return;
+    const LivesCard& m = Data[0];
+    if (card->Title) card->Title->SetText(m.Title);
+    if (card->Description) card->Description->SetText(m.Description);
+    if (card->txtVideoDuration) card->txtVideoDuration->SetText(m.videoDuration);
+    card->url.clear();
 }
 
 const Template& ClassicSRIA_Lives::RowTemplate(int) {

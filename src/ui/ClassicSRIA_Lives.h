@@ -17,7 +17,21 @@ public:
                               bool canOpenURL, std::string roomid, std::string profileid, std::string videoType,
                               std::string videoDuration, std::string thumb);
     // Shows exactly the models in Data (after a driver filled or changed them).
-    void ShowRows() { ResetToData(); }
+    void ShowRows() {
+        loadingCard_ = false;
+        ResetToData();
+    }
+    // One loading card in place of the rows (none when the list has none): its first row reads
+    // "Carregando..." and "00:00" as they are, without the row number or the leading blanks, and
+    // carries no link. The next rows that a driver puts in replace it.
+    void ShowLoadingCard();
+    bool ShowsLoadingCard() const { return loadingCard_ && !Data.empty(); }
+
+protected:
+    void UpdateViewsHolder(LivesCardExpandableClientViewsHolder& holder) override;
+
+private:
+    bool loadingCard_ = false;
 };
 
 // Recorded classes.

@@ -12,9 +12,13 @@ void ApplyExpandState(ui::ExpandCollapseOnClick* expander, QWidget* layoutElemen
     if (expander) {
         // Reports of an animation begun for the previous model must not reach this one.
         expander->StopAnimation();
-        expander->expanded = expanded;
-        expander->nonExpandedSize = nonExpandedSize;
-        if (expanded) factor = expander->expandFactor;
+        // A template whose row never expands (its size below 0) keeps it so: the model's size
+        // would make its taps expand the row.
+        if (expander->nonExpandedSize >= 0) {
+            expander->expanded = expanded;
+            expander->nonExpandedSize = nonExpandedSize;
+            if (expanded) factor = expander->expandFactor;
+        }
     }
     if (layoutElement && nonExpandedSize >= 0)
         ui::SetPreferredHeight(layoutElement, int(std::lround(nonExpandedSize * factor)));

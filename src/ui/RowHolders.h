@@ -37,7 +37,8 @@ protected:
 };
 
 // Writes a row's expanded state and its height into the row; the height is set at every binding,
-// so a row bound after an expanded one is not left tall.
+// so a row bound after an expanded one is not left tall. A row whose template never expands stays
+// collapsed at the model's height.
 void ApplyExpandState(ui::ExpandCollapseOnClick* expander, QWidget* layoutElement, bool expanded,
                       float nonExpandedSize);
 
@@ -73,7 +74,7 @@ public:
         c->schoolid_levelid_subjectid_date = model.schoolid_levelid_subjectid_date;
         c->schoolid = model.schoolid;
         c->levelid = model.levelid;
-        if (c->date) c->date->SetText(model.date);
+        if (c->date) c->date->SetText(model.date.Str());
         c->teacherid = model.teacherid;
         c->enddate = model.enddate;
         c->attendancetoken = model.attendancetoken;

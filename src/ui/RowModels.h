@@ -2,39 +2,133 @@
 // The row models of the recycled lists: one plain record per row, with the values that the row
 // shows. Every list uses the expandable variants, which also remember whether the row is
 // expanded and how high it is collapsed.
+#include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/json/List.h"
 #include "records/Getdata_db.h"
 
 class Object;
 
+// A value of the calendar entry that a class model was made from, read where the entry keeps it
+// (the model holds the entry, so a rebuild of a long calendar copies nothing of it), or a value
+// of the model's own once one is written into it (a loading card's "Carregando..."). It lives in
+// its model: keep the model, or take the value out, not the field alone.
+template <class T>
+class EntryField {
+public:
+    EntryField() = default;
+    EntryField(const EntryField& o) { *this = o; }
+    EntryField(EntryField&& o) noexcept { *this = std::move(o); }
+    ~EntryField() { DropOwn(); }
+    EntryField& operator=(const EntryField& o) {
+        if (this == &o) return *this;
+        if (o.Owns()) Own(T(o.value()));
+        else Refer(o.at());
+        return *this;
+    }
+    EntryField& operator=(EntryField&& o) noexcept {
+        if (this == &o) return *this;
+        DropOwn();
+        bits_ = o.bits_;
+        o.bits_ = 0;
+        return *this;
+    }
+    // A value of the model's own.
+    EntryField& operator=(T v) {
+        Own(std::move(v));
+        return *this;
+    }
+    // Reads the entry's `inEntry` from now on (none: the empty value).
+    void Refer(const T* inEntry) {
+        DropOwn();
+        bits_ = reinterpret_cast<std::uintptr_t>(inEntry);
+    }
+    bool Owns() const { return bits_ & kOwned; }
+
+    const T& value() const {
+        static const T empty{};
+        const T* v = at();
+        return v ? *v : empty;
+    }
+    operator const T&() const { return value(); }
+
+    // Texts.
+    EntryField& operator=(std::string_view s) requires std::is_same_v<T, Text> { return *this = T(s); }
+    EntryField& operator=(const char* s) requires std::is_same_v<T, Text> { return *this = T(std::string_view(s ? s : "")); }
+    EntryField& operator=(const std::string& s) requires std::is_same_v<T, Text> { return *this = T(s); }
+    const std::string& Str() const requires std::is_same_v<T, Text> { return value().Str(); }
+    operator const std::string&() const requires std::is_same_v<T, Text> { return Str(); }
+    const char* c_str() const requires std::is_same_v<T, Text> { return Str().c_str(); }
+    bool empty() const requires std::is_same_v<T, Text> { return Str().empty(); }
+    std::size_t size() const requires std::is_same_v<T, Text> { return Str().size(); }
+    void clear() requires std::is_same_v<T, Text> { *this = std::string_view(); }
+    // Exact on both sides, so that Text's own comparisons (reached through the conversion) never tie.
+    friend bool operator==(const EntryField& a, std::string_view b) requires std::is_same_v<T, Text> { return a.Str() == b; }
+    friend bool operator==(const EntryField& a, const std::string& b) requires std::is_same_v<T, Text> { return a.Str() == b; }
+    friend bool operator==(const EntryField& a, const char* b) requires std::is_same_v<T, Text> {
+        return a.Str() == std::string_view(b ? b : "");
+    }
+    friend std::ostream& operator<<(std::ostream& os, const EntryField& t) requires std::is_same_v<T, Text> {
+        return os << '"' << t.Str() << '"';
+    }
+
+    // Shared records.
+    auto* get() const requires requires(const T& v) { v.get(); } { return value().get(); }
+    auto* operator->() const requires requires(const T& v) { v.get(); } { return value().get(); }
+    explicit operator bool() const requires requires(const T& v) { v.get(); } { return bool(value()); }
+
+private:
+    static constexpr std::uintptr_t kOwned = 1;  // T is aligned, so the pointer's low bit is free
+    const T* at() const { return reinterpret_cast<const T*>(bits_ & ~kOwned); }
+    void Own(T v) {
+        auto* own = new T(std::move(v));
+        DropOwn();
+        bits_ = reinterpret_cast<std::uintptr_t>(own) | kOwned;
+    }
+    void DropOwn() {
+        if (Owns()) delete at();
+        bits_ = 0;
+    }
+    std::uintptr_t bits_ = 0;  // the value's address; the low bit set when the field owns it
+};
+using EntryText = EntryField<Text>;
+
 // One class of the roll-call calendar.
 struct AttendenceCards {
+    using Entry = Getdata_db::ClassCalendarBySchoolidLevelidSubjectid;
+
     int index = 0;  // the entry's position in the list it was copied from
-    std::string schoolid_levelid_subjectid_date;
-    std::string schoolid;
-    std::string levelid;
-    std::string date;
-    std::string teacherid;
-    std::string enddate;
-    std::string attendancetoken;
-    std::string startdate;
-    std::string roomid;
-    std::string isattendanceopen;
-    std::string subjectid;
-    std::string filter;
-    Shared<Getdata_db::TeacherInfo> teacherinfo;  // shared with the source entry
+    EntryText schoolid_levelid_subjectid_date;
+    EntryText schoolid;
+    EntryText levelid;
+    EntryText date;
+    EntryText teacherid;
+    EntryText enddate;
+    EntryText attendancetoken;
+    EntryText startdate;
+    EntryText roomid;
+    EntryText isattendanceopen;
+    EntryText subjectid;
+    EntryText filter;
+    EntryField<Shared<Getdata_db::TeacherInfo>> teacherinfo;  // the entry's own record, shared
     bool isLast = false;
+    Shared<const Entry> entry;  // the calendar entry whose texts the fields read
 
     struct ExpandableAttendenceCards;
 
-    // The model of a calendar entry at `index` of its list.
+    // The model of the calendar entry at `index` of its list, reading the entry's texts.
     template <class Model = ExpandableAttendenceCards>
-    static Model From(const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid& entry, int index, bool isLast);
-    // Makes this the model of that entry, in place (its texts keep their storage: a rebuild of a long list
-    // allocates little).
-    void Assign(const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid& entry, int index, bool isLast);
+    static Model From(const Shared<Entry>& entry, int index, bool isLast);
+    // The same of an entry held elsewhere: the model keeps a copy of it.
+    template <class Model = ExpandableAttendenceCards>
+    static Model From(const Entry& entry, int index, bool isLast);
+    // Makes this the model of that entry, in place; a null entry gives empty texts.
+    void Assign(const Shared<Entry>& entry, int index, bool isLast);
 };
 
 struct AttendenceCards::ExpandableAttendenceCards : AttendenceCards {
@@ -123,27 +217,39 @@ struct FastDoubtsCards::ExpandableFastDoubtsCards : FastDoubtsCards {
     float nonExpandedSize = 100;
 };
 
-inline void AttendenceCards::Assign(const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid& e, int at, bool last) {
+inline void AttendenceCards::Assign(const Shared<Entry>& from, int at, bool last) {
     index = at;
-    schoolid_levelid_subjectid_date = e.schoolid_levelid_subjectid_date.Str();
-    schoolid = e.schoolid.Str();
-    levelid = e.levelid.Str();
-    date = e.date.Str();
-    teacherid = e.teacherid.Str();
-    enddate = e.enddate.Str();
-    attendancetoken = e.attendancetoken.Str();
-    startdate = e.startdate.Str();
-    roomid = e.roomid.Str();
-    isattendanceopen = e.isattendanceopen.Str();
-    subjectid = e.subjectid.Str();
-    filter = e.filter.Str();
-    teacherinfo = e.teacherinfo;
     isLast = last;
+    const auto fields = {&schoolid_levelid_subjectid_date, &schoolid, &levelid, &date, &teacherid, &enddate,
+                         &attendancetoken, &startdate, &roomid, &isattendanceopen, &subjectid, &filter};
+    // Made from this entry already and nothing written into it since: it reads the entry as it is.
+    const auto owns = [&] {
+        for (const EntryText* f : fields)
+            if (f->Owns()) return true;
+        return teacherinfo.Owns();
+    };
+    // (Compared by address: a copy of the pointer would touch the entry's count, a cache miss in a
+    // long calendar.)
+    if (from && from.get() == entry.get() && !owns()) return;
+    entry = from;
+    const Entry* e = entry.get();
+    const Text Entry::*const texts[] = {&Entry::schoolid_levelid_subjectid_date, &Entry::schoolid, &Entry::levelid,
+                                        &Entry::date, &Entry::teacherid, &Entry::enddate, &Entry::attendancetoken,
+                                        &Entry::startdate, &Entry::roomid, &Entry::isattendanceopen, &Entry::subjectid,
+                                        &Entry::filter};
+    size_t i = 0;
+    for (EntryText* f : fields) f->Refer(e ? &(e->*texts[i++]) : nullptr);
+    teacherinfo.Refer(e ? &e->teacherinfo : nullptr);
 }
 
 template <class Model>
-Model AttendenceCards::From(const Getdata_db::ClassCalendarBySchoolidLevelidSubjectid& e, int index, bool isLast) {
+Model AttendenceCards::From(const Shared<Entry>& e, int index, bool isLast) {
     Model m;
     m.Assign(e, index, isLast);
     return m;
+}
+
+template <class Model>
+Model AttendenceCards::From(const Entry& e, int index, bool isLast) {
+    return From<Model>(std::make_shared<Entry>(e), index, isLast);
 }

@@ -30,6 +30,38 @@ void AppendClasses(LiveClassesListAdapter& list, const std::vector<ClassRow>& ro
 
 // ---- Roll-call class lists ------------------------------------------------------------------
 
+// The models read their entries in place: a text written into a model (a driver's loading look)
+// is the model's own, and a rebuild from the same entries shows the entries again.
+TEST(RollCallClassLists, ATextWrittenIntoAModelLeavesItsEntryAndTheNextRebuildShowsTheEntry) {
+    ListWorld world;
+    auto* list = world.Build<ClassicSRIA_Attendence_Today>(
+        [](ClassicSRIA_Attendence_Today& a) { a.Attendence_Prefab = AttendenceRow; });
+    world.rollCall->todayList.push_back(CalendarEntry("k0"));
+    world.rollCall->todayList.push_back(CalendarEntry("k1"));
+    list->ChangeModelsAndReset(2);
+    world.Frame();
+
+    list->Data[0].date = "Carregando...";
+    list->Data[0].enddate.clear();
+    const auto copied = list->Data;  // a copy keeps the written text, and the entry's others
+    list->ShowRows();
+    world.Frame();
+    const auto& entry = *world.rollCall->todayList[0];
+    EXPECT_EQ(entry.date, "2021-05-04 10:00:00");
+    EXPECT_EQ(world.ShownRows()[0]->GetComponent<Attendences_Cards>()->date->Text().rfind("Carregando...", 0), 0u);
+    EXPECT_EQ(copied[0].date, "Carregando...");
+    EXPECT_EQ(copied[0].schoolid_levelid_subjectid_date, "k0");
+
+    world.rollCall->todayList[1]->attendancetoken = "K7";  // an entry changed in place (a new code)
+    list->ChangeModelsAndReset(2);
+    world.Frame();
+    EXPECT_EQ(list->Data[0].date, "2021-05-04 10:00:00");
+    EXPECT_EQ(list->Data[1].attendancetoken, "K7");
+    EXPECT_NE(world.ShownRows()[0]->GetComponent<Attendences_Cards>()->date->Text().rfind("Carregando...", 0), 0u);
+    EXPECT_EQ(world.ShownRows()[1]->GetComponent<Attendences_Cards>()->attendancetoken, "K7");
+    EXPECT_EQ(copied[0].date, "Carregando...");
+}
+
 TEST(RollCallClassLists, RebuildMakesOneModelPerOwnerEntryUpToTheCount) {
     struct Case {
         const char* name;

@@ -5,6 +5,7 @@
 
 #include "RollCallKit.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/LayoutElement.h"
 
 using namespace rolltest;
 using ::testing::ElementsAre;
@@ -236,6 +237,25 @@ INSTANTIATE_TEST_SUITE_P(Calendar, OpenClass,
                          ::testing::Values(OpenCase{"Own", true, false, true}, OpenCase{"OtherYes", false, true, true},
                                            OpenCase{"OtherNo", false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OpeningAClass, ATapOpensTheClassAndNeverExpandsTheCard) {
+    World w;
+    w.Open();
+    w.OpenRoom({Entry{}});
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_SubjectsAttendences);
+    w.app.http().OnGet(kStudents).Reply(FakeHttp::Ok(StudentsJson({{"s1", true}})));
+    w.app.RunFrames(2);
+    auto* holder = w.roll().classicSRIA_Attendence_Today->GetItemViewsHolderIfVisible(0);
+    ASSERT_NE(holder, nullptr);
+    QWidget* row = holder->card()->gameObject()->widget();
+    const int height = ui::PreferredHeight(row);
+    ASSERT_GT(height, 0);
+    holder->card()->gameObject()->widgetAs<ui::Button>()->Click();
+    w.app.Advance(0.5);
+    EXPECT_EQ(w.ShownPage(), "Page_StudentsAttendences");
+    EXPECT_FALSE(holder->card()->gameObject()->GetComponent<ui::ExpandCollapseOnClick>()->expanded);
+    EXPECT_EQ(ui::PreferredHeight(row), height);
+}
 
 TEST(OpeningAClass, AClassWithoutCodeHidesThePanelAndAHistoryCardReturnsToTheHistory) {
     World w;

@@ -5,6 +5,7 @@
 
 #include "RollCallKit.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 
 using namespace rolltest;
 using ::testing::ElementsAre;
@@ -173,6 +174,26 @@ TEST(OpeningARoom, ForgetsTheOldClassSoAReconnectAsksForNothingOld) {
     EXPECT_EQ(w.app.http().Count(kStudents), students);
 }
 
+TEST(OpeningARoom, StopsACodeRequestInFlightAndUndoesItsBusyLook) {
+    CodeWorld w;
+    w.app.http().OnGet(kToken).Reply(FakeHttp::Ok("SLOW").After(5));
+    GetStudents_Atendence& r = w.roll();
+    w.CodeButton()->Click();
+    w.app.Advance(0.1);
+    ASSERT_TRUE(r.ScreenLoad_SendPresences->activeSelf());
+    ASSERT_FALSE(w.CodeButton()->IsInteractable());
+    r.OpenRoom("aurora", "3B", "B", "u-fernanda");
+    EXPECT_FALSE(r.ScreenLoad_SendPresences->activeSelf()) << "no overlay over the app";
+    EXPECT_TRUE(w.CodeButton()->IsInteractable());
+    for (Object* child : r.bntGenerateToken->children())
+        if (auto* label = child->widgetAs<ui::Label>()) {
+            EXPECT_EQ(label->GetColor().ToColor32(), ui::Color32(255, 255, 255, 255));
+        }
+    w.app.Advance(6);
+    EXPECT_FALSE(r.ScreenLoad_SendPresences->activeSelf());
+    EXPECT_EQ(r.TokenInUse, "") << "the stopped request's code never lands";
+}
+
 // ---- The student's typed code -----------------------------------------------------------------
 
 struct AnswerCase {
@@ -267,6 +288,46 @@ TEST(StudentCodeOnARecycledRow, AnAnswerForARowReboundToAnotherClassNeverCollaps
     EXPECT_FALSE(card->imgLoadIcon->activeSelf());
     EXPECT_FALSE(expander->expanded);
     EXPECT_FALSE(expander->IsAnimating()) << "the other class's row is not toggled";
+}
+
+TEST(StudentCodeOnTwoCards, ASecondCardsCodeBeforeTheFirstAnswerLeavesBothCardsTheirOwnAnswers) {
+    World w("Student");
+    w.app.http().OnPost(kSendToken).Reply(FakeHttp::Ok("OK").After(1)).Reply(FakeHttp::Ok("token not found").After(0.2));
+    w.app.http().OnGet("/prod/school/live/level/subject")
+        .Reply(FakeHttp::Ok(R"([{"schoolid":"aurora","levelid":"3A","subjectid":"Mat","title":"Matemática"}])"));
+    w.app.http().OnGet("/prod/school/live/level/subject/class")
+        .Reply(FakeHttp::Ok(R"([{"schoolid":"aurora","levelid":"3A","subjectid":"Mat","title":"Um","url":"https://a.test/1"},)"
+                            R"({"schoolid":"aurora","levelid":"3A","subjectid":"Mat","title":"Dois","url":"https://a.test/2"}])"));
+    w.Open(0.5);
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+    w.app.RunFrames(3);
+    ClassicSRIA_Lives& list = *w.app.Find<Get_Lives>(true)->classicSRIA_Lives;
+    ASSERT_NE(list.GetItemViewsHolderIfVisible(1), nullptr);
+    Lives_Cards* cards[] = {list.GetItemViewsHolderIfVisible(0)->card(), list.GetItemViewsHolderIfVisible(1)->card()};
+    const auto expander = [](Lives_Cards* c) { return c->gameObject()->GetComponent<ui::ExpandCollapseOnClick>(); };
+    const auto locked = [](Lives_Cards* c) {
+        return c->imgLoadIcon->activeSelf() || !c->if_SendToken->IsInteractable() || c->bnt_SendToken->isHidden();
+    };
+    for (Lives_Cards* c : cards) expander(c)->OnClicked();
+    w.app.Advance(0.5);
+    cards[0]->if_SendToken->SetText("A1");
+    cards[0]->bnt_SendToken->Click();
+    cards[1]->if_SendToken->SetText("B2");
+    cards[1]->bnt_SendToken->Click();
+
+    w.app.Advance(0.5);  // the second card's answer
+    EXPECT_EQ(w.Banner(), "Código de chamada inválido");
+    EXPECT_FALSE(locked(cards[1]));
+    EXPECT_TRUE(locked(cards[0])) << "still waiting for its own answer";
+    w.app.Advance(1);  // the first card's answer
+    EXPECT_EQ(w.Banner(), "Código de chamada enviado com sucesso");
+    EXPECT_FALSE(locked(cards[0]));
+    EXPECT_FALSE(expander(cards[0])->expanded) << "accepted: collapsed";
+    EXPECT_TRUE(expander(cards[1])->expanded);
+    const auto posts = w.app.http().Requests("POST", kSendToken);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_NE(posts[0].body.find(R"("token":"A1")"), std::string::npos);
+    EXPECT_NE(posts[1].body.find(R"("token":"B2")"), std::string::npos);
 }
 
 }  // namespace

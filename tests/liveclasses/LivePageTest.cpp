@@ -8,6 +8,7 @@
 #include "content/GetLevel.h"
 #include "content/PlayerVideo.h"
 #include "platform/services/SaveFileRecords.h"
+#include "platform/ui/LayoutElement.h"
 #include "shell/SchoolSwitch.h"
 
 using namespace rolltest;
@@ -162,9 +163,19 @@ TEST(LivePage, ASubjectChangeShowsOneLoadingCardUntilItsClassesArrive) {
     w.app.Advance(0.2);
     Lives_Cards* loading = w.CardAt(*p.classicSRIA_Classes, 0);
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->Title->Text(), "1. Carregando...");
+    // As it stands, without the row number and the leading blanks of a class's row.
+    EXPECT_EQ(loading->Title->Text(), "Carregando...");
+    EXPECT_EQ(loading->Description->Text(), "");
+    EXPECT_EQ(loading->txtVideoDuration->Text(), "00:00");
     EXPECT_EQ(loading->cacheImage.user->Picture().pixelColor(0, 0), p.spriteVideLoading.pixelColor(0, 0));
     EXPECT_EQ(loading->cacheImage.user->Picture().size(), p.spriteVideLoading.size());
+    // A tap on it plays nothing: it has no link.
+    PlayerVideo* video = w.app.Find<PlayerVideo>(true);
+    const std::string linkBefore = video->playerVideo->GetLink();
+    loading->gameObject()->widgetAs<ui::Button>()->Click();
+    EXPECT_EQ(w.ShownPage(), "Page_Live_Classes");
+    EXPECT_EQ(video->playerVideo->GetLink(), linkBefore);
+    EXPECT_FALSE(video->IsInvoking(&PlayerVideo::WaitSliderSeek));
     w.app.Advance(1.5);
     EXPECT_THAT(w.Titles(p.classicSRIA_Classes->Data), ElementsAre("P1"));
 }
@@ -182,6 +193,7 @@ TEST(ClassCard, ARecordedTapPlaysFromTheStartWithoutNotesOrBrowser) {
     video->isClasses = true;
     video->ClassID = "old";
     video->startVideoTimeMS = 99;
+    const int height = ui::PreferredHeight(card->gameObject()->widget());
     card->gameObject()->widgetAs<ui::Button>()->Click();
     EXPECT_EQ(w.ShownPage(), "Page_Video");
     EXPECT_EQ(w.back().BackToPage.back(), w.sc().actives_Pages.Page_Live_Classes);
@@ -198,6 +210,10 @@ TEST(ClassCard, ARecordedTapPlaysFromTheStartWithoutNotesOrBrowser) {
     }
     EXPECT_TRUE(video->IsInvoking(&PlayerVideo::WaitSliderSeek));
     EXPECT_THAT(w.app.urlOpener().opened(), IsEmpty());
+    // The recorded row never expands: the card stays as high as it was.
+    w.app.Advance(0.5);
+    EXPECT_FALSE(card->gameObject()->GetComponent<ui::ExpandCollapseOnClick>()->expanded);
+    EXPECT_EQ(ui::PreferredHeight(card->gameObject()->widget()), height);
 }
 
 TEST(ClassCard, ALiveLinkOpensTrimmedAndARowReboundToAnotherClassOpensThatOne) {

@@ -56,6 +56,31 @@ TEST(StudentsAnswer, OnlineStudentsAreOnlyCountedAndCaptionsNeverShowZero) {
     EXPECT_EQ(r.label_OnlineTab_1->Text(), "Online");
 }
 
+TEST(StudentsAnswer, TheLastRowShownHasNoSeparatorWhenTheLastStudentHasNoRecord) {
+    PresenceWorld w;
+    std::string answer = StudentsJson({{"s1", true}, {"s2", false}});
+    // A last in-person entry without its student record gets no row.
+    answer.replace(answer.rfind("]"), 1, R"(,{"userid":"s3","isonlineattendance":"false","ispresent":"false"}])");
+    w.OpenWith({});
+    w.app.http().OnGet(kStudents).Reply(FakeHttp::Ok(answer));
+    GetStudents_Atendence& r = w.roll();
+    r.GetTeacherStudentsAtendence(r.schoolID, r.levelID, r.subjectID, r.date);
+    w.app.Advance(0.5);
+    ASSERT_THAT(w.InPersonIds(), ElementsAre("s1", "s2"));
+    EXPECT_TRUE(r.classicSRIA_Attendence_ToggleStudents->Data.back().isLast);
+    Attendence_Toggle* first = w.Row(0);
+    Attendence_Toggle* last = w.Row(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    // What hides the row's separator (the page's rows may carry none).
+    EXPECT_FALSE(first->isLast);
+    EXPECT_TRUE(last->isLast);
+    if (first->lineSeparator && last->lineSeparator) {
+        EXPECT_TRUE(first->lineSeparator->activeSelf());
+        EXPECT_FALSE(last->lineSeparator->activeSelf());
+    }
+}
+
 TEST(StudentsAnswer, AChangeMadeBeforeANewAnswerOfTheSameClassStaysAndShowingRowsChangesNothing) {
     PresenceWorld w;
     w.OpenWith({{"s1", false}, {"s2", true}});
@@ -222,6 +247,41 @@ TEST(SaveRetries, TheOverlaySaysItIsStillTryingAndARefusalEndsItWithTheRedBanner
     EXPECT_TRUE(r.presenceChanged);
     EXPECT_TRUE(r.bntSendListPresenceAndNotPresence->activeSelf());
 }
+
+// A refusal that tells the client to wait (408, 429) is retried like a lost connection; any
+// other 4xx ends the save as refused.
+struct RefusalCase {
+    const char* name;
+    int status;
+    bool retried;
+};
+
+class SaveRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SaveRefusal, PassingConditionsAreRetriedOthersEndTheSave) {
+    const RefusalCase& c = GetParam();
+    PresenceWorld w;
+    w.app.http().OnPost(kSave).Reply(FakeHttp::Status(c.status, "espere")).Reply(FakeHttp::Ok("ok"));
+    w.OpenWith({{"s1", false}});
+    GetStudents_Atendence& r = w.roll();
+    w.Row(0)->toggle->SetIsOn(true);
+    w.RealSave()->Click();
+    w.app.Advance(2);
+    const auto posts = w.app.http().Requests("POST", kSave);
+    ASSERT_EQ(posts.size(), c.retried ? 2u : 1u);
+    if (c.retried) {
+        EXPECT_EQ(posts[1].body, posts[0].body);
+    }
+    EXPECT_FALSE(r.ScreenLoad_SendPresences->activeSelf());
+    EXPECT_EQ(w.Banner(), c.retried ? "Chamada do 3A - A do dia 04/05/2021 foi enviada" : "Não foi possível salvar a chamada");
+    EXPECT_EQ(r.presenceChanged, !c.retried);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presence, SaveRefusal,
+                         ::testing::Values(RefusalCase{"Timeout408", 408, true}, RefusalCase{"TooMany429", 429, true},
+                                           RefusalCase{"Forbidden403", 403, false},
+                                           RefusalCase{"Conflict409", 409, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Leaving the page -------------------------------------------------------------------------
 

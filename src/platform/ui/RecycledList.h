@@ -59,7 +59,9 @@ public:
 class ExpandCollapseOnClick : public Component {
 public:
     bool expanded = false;
-    float nonExpandedSize = -1;  // below 0: taps are ignored
+    // The collapsed height, given by each binding; a template that sets it below 0 makes a row
+    // that never expands (taps are ignored, and bindings keep it so).
+    float nonExpandedSize = 0;
     float expandFactor = 2;
     float animDuration = 0.2f;
     QPointer<Button> button;

@@ -24,6 +24,7 @@
 #include "platform/ui/VerticalLayout.h"
 #include "shell/BoardViews.h"
 #include "shell/Caches.h"
+#include "shell/ClassesSwitch.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
 #include "shell/ProfileViews.h"
@@ -239,7 +240,7 @@ void BuildMainScene(Engine& e) {
         });
     };
     bind(0, [](Screen_Controller& s) { s.NavigateToPage(s.actives_Pages.Page_Home_Courses); });
-    bind(1, [](Screen_Controller& s) { s.NavigateToPage_Classes(); });
+    bind(1, [](Screen_Controller& s) { OpenClassesTab(s); });
     bind(2, [](Screen_Controller& s) { s.NavigateToPage_Name_ProfileType(); });
     bind(3, [](Screen_Controller& s) { s.NavigateToPage(s.actives_Pages.Page_Activity); });
     bind(4, [](Screen_Controller& s) { s.NavigateToPage(s.actives_Pages.Page_Messages); });
@@ -289,4 +290,7 @@ void BuildMainScene(Engine& e) {
     BuildMessageBoard(e, *pages.Page_Messages, *pages.Page_MessagesInbox);
     BuildActivities(e, *pages.Page_Activity, *pages.Page_Activity_SeeAll);
     BuildLiveClasses(e, pages);
+    // The classes tab's two pages lead to each other.
+    BuildClassesSwitch(e, *pages.Page_Recorded_Classes, false);
+    BuildClassesSwitch(e, *pages.Page_Live_Classes, true);
 }

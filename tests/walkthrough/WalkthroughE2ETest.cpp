@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <mutex>
 
 #include "content/Category_Courses.h"
@@ -16,7 +17,6 @@
 #include "platform/services/Log.h"
 #include "platform/services/SaveFileRecords.h"
 #include "doubts/FastDoubts_Card.h"
-#include "doubts/HistoricFastDoubt_Card.h"
 #include "doubts/StudentArea.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
@@ -347,16 +347,12 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
         }
         if (duty == pages.Page_Doubts_Teacher_Classes) {
             Visit(duty, "past_doubts", On(duty, "bnt_SeeAll_Historic"), pages.Page_Fastdoubt_Historic_SeeAll);
-            // A past doubt opens its chat.
-            Page* past = pages.Page_Fastdoubt_Historic_SeeAll;
-            ASSERT_TRUE(app->Click(On(duty, "bnt_SeeAll_Historic")));
-            ASSERT_TRUE(app->RunUntil([&] { return past->Shown() && !app->RealWorkPending(); }, 10000)) << ShownNames();
-            Settle();
-            QWidget* card = CardOn<HistoricFastDoubt_Card>(past);
-            Visit(past, "past_doubt_chat", card ? card : CardOn<FastDoubts_Card>(past), pages.Page_Chat);
-            app->PressBack();
-            EXPECT_TRUE(app->RunUntil([&] { return duty->Shown(); }, 5000)) << ShownNames();
-            app->RunFrames(3);
+            // A doubt's card opens its chat.
+            QWidget* open = nullptr;
+            for (FastDoubts_Card* card : app->engine().FindAll<FastDoubts_Card>(true))
+                if (!open && card->bnt_Card && card->bnt_Card->isVisible() && duty->gameObject()->widget()->isAncestorOf(card->bnt_Card))
+                    open = card->bnt_Card;
+            Visit(duty, "doubt_chat", open, pages.Page_Chat);
         }
         Page* appointments = duty == pages.Page_Doubts_Student_Classes   ? pages.Page_Scheduled_Student_Classes
                              : duty == pages.Page_Doubts_Teacher_Classes ? pages.Page_Scheduled_Teacher_Classes
@@ -538,14 +534,23 @@ void Walkthrough::RollCall(Page* live) {
     app->RunFrames(3);
 }
 
-// A student's live card opens its code field.
+// A student's live card opens its code field, which sends what is typed.
 void Walkthrough::LiveCode(Page* live) {
     ASSERT_TRUE(app->Click(WaitFor(live, "bnt_arrowDown")));
     QWidget* field = WaitFor(live, "if_SendToken");
     ASSERT_NE(field, nullptr) << "the live card shows no code field";
     Settle();
     Shot("live_code");
-    EXPECT_TRUE(field->isEnabled()) << "the code field takes no code";
+    // A wrong code goes to the back end and is refused there.
+    ASSERT_TRUE(app->Click(field));
+    QTest::keyClicks(field, "000000");
+    ASSERT_TRUE(app->Click(On(live, "bnt_SendToken")));
+    auto* toast = app->Find<Toast>(true);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(app->RunUntil([&] {
+        return toast->BannerShown() && toast->txtMessage_Upper && toast->txtMessage_Upper->Text() == "Código de chamada inválido";
+    }, 10000)) << "a wrong code is not refused";
+    Settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, Walkthrough, ::testing::ValuesIn(kWalkers),

@@ -286,7 +286,8 @@ void BuildLivePage(Page& page) {
     lives->LevelSelected = LevelTabBackground(true);
     lives->LevelDesselected = LevelTabBackground(false);
     Text(area, "LiveTitle", "Ao vivo", ui::text_size::Title, palette::Text, true);
-    Object* liveList = ListView(area, "ClassicSRIA_Lives", 250);
+    // Low enough that the page holds the classes switch and a teacher's school-year strip above it.
+    Object* liveList = ListView(area, "ClassicSRIA_Lives", 190);
     auto* live = AddAdapter<ClassicSRIA_Lives>(liveList);
     live->Lives_Prefab_Teacher = [](Object& p) { return LiveRow(p, false); };
     live->Lives_Prefab_Student = [](Object& p) { return LiveRow(p, true); };

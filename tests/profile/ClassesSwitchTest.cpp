@@ -27,6 +27,7 @@ QWidget* Side(Page* page, const char* button) {
 }
 
 struct ShownCase {
+    friend void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     const char* kind;
     Slot dropped;  // a page taken out of the kind's list before the scene starts; null: none
@@ -91,6 +92,7 @@ TEST(ClassesSwitch, LeadsBackAndForthAndTheTabOpensThePageLastChosen) {
 }
 
 struct RestartCase {
+    friend void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     const char* kind;
     const char* level;

@@ -12,7 +12,9 @@
 
 #include "content/Category_Courses.h"
 #include "content/CourseCard.h"
+#include "content/GetLevel.h"
 #include "content/Get_HomeCourses.h"
+#include "liveclasses/Lives_Cards.h"
 #include "platform/qt/QtImageDownloader.h"
 #include "platform/services/Log.h"
 #include "platform/services/SaveFileRecords.h"
@@ -497,6 +499,38 @@ void Walkthrough::LiveClasses() {
     const std::string kind = GetParam().kind;
     if (kind.find("Teacher") != std::string::npos) RollCall(live);
     if (kind == "Student") LiveCode(live);
+
+    // Another school year's tab (a teacher's strip; students and parents see their own year)
+    // shows that year's live classes.
+    if (kind.find("Teacher") == std::string::npos) {
+        EXPECT_EQ(On(live, "Level"), nullptr) << "a school-year strip on the live page of a " << kind;
+        return;
+    }
+    const std::string first = app->prefs().GetString("Custom_LevelID_live", app->prefs().GetString("LevelID"));
+    std::vector<std::string> years;
+    for (GetLevel* tab : app->engine().FindAll<GetLevel>())
+        if (tab->live == GetLevel::kLive && tab->levelid != first) years.push_back(tab->levelid);
+    std::string year;
+    std::vector<std::string> shownYears;
+    for (const std::string& y : years) {
+        GetLevel* tab = nullptr;
+        for (GetLevel* t : app->engine().FindAll<GetLevel>())
+            if (t->live == GetLevel::kLive && t->levelid == y) tab = t;
+        if (!tab || !tab->button || !app->Click(tab->button)) continue;
+        Settle();
+        EXPECT_EQ(app->prefs().GetString("Custom_LevelID_live"), y);
+        shownYears.clear();
+        for (Lives_Cards* card : app->engine().FindAll<Lives_Cards>())
+            if (card->isLive && card->gameObject()->widget() && card->gameObject()->widget()->isVisible())
+                shownYears.push_back(card->levelid);
+        if (!shownYears.empty()) {
+            year = y;
+            break;
+        }
+    }
+    ASSERT_FALSE(year.empty()) << "no other school year with live classes";
+    EXPECT_THAT(shownYears, ::testing::Each(year)) << "the live list after the tab of " << year;
+    Shot("live_classes_other_year");
 }
 
 // A teacher's roll call: the classes of the subject, one class's presence list with its code, and

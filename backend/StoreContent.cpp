@@ -284,7 +284,8 @@ bool DemoStore::LoadCourses(const QJsonObject& doc, QString* error) {
         QJsonObject course = c;
         course.remove(QLatin1String("seasons"));
         course.insert(QStringLiteral("thumburl"), Picture(QStringLiteral("curso-") + Slug(courseid)));
-        course.insert(QStringLiteral("teaserurl"), kClip);
+        // The course page shows the teaser as a picture.
+        course.insert(QStringLiteral("teaserurl"), Picture(QStringLiteral("teaser-") + Slug(courseid)));
         course.insert(QStringLiteral("allVideos"), all);
         course.insert(QStringLiteral("watchedVideos"), 0);
         course.insert(QStringLiteral("progressSeason"), 0.0);

@@ -24,8 +24,10 @@
 #include "platform/ui/VerticalLayout.h"
 #include "shell/BoardViews.h"
 #include "shell/Caches.h"
+#include "shell/ClassesSwitch.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
+#include "shell/PagesAndObjectsToHideByProfiles.h"
 #include "shell/ProfileViews.h"
 #include "shell/Save_States.h"
 #include "shell/Screen_Controller.h"
@@ -239,7 +241,7 @@ void BuildMainScene(Engine& e) {
         });
     };
     bind(0, [](Screen_Controller& s) { s.NavigateToPage(s.actives_Pages.Page_Home_Courses); });
-    bind(1, [](Screen_Controller& s) { s.NavigateToPage_Classes(); });
+    bind(1, [](Screen_Controller& s) { OpenClassesTab(s); });
     bind(2, [](Screen_Controller& s) { s.NavigateToPage_Name_ProfileType(); });
     bind(3, [](Screen_Controller& s) { s.NavigateToPage(s.actives_Pages.Page_Activity); });
     bind(4, [](Screen_Controller& s) { s.NavigateToPage(s.actives_Pages.Page_Messages); });
@@ -283,10 +285,19 @@ void BuildMainScene(Engine& e) {
     BuildCoursePage(e, *pages.Page_Infos_Courses);
     BuildHomeCourses(e, *pages.Page_Home_Courses);
     BuildCategoryPage(e, *pages.Page_Category_Courses);
-    BuildProfileShaping(e, *shell);
+    PagesAndObjectsToHideByProfiles* shaping = BuildProfileShaping(e, *shell);
     BuildPushRegistration(e);
     BuildRemoteConfig(e);
     BuildMessageBoard(e, *pages.Page_Messages, *pages.Page_MessagesInbox);
     BuildActivities(e, *pages.Page_Activity, *pages.Page_Activity_SeeAll);
     BuildLiveClasses(e, pages);
+    // Built after the shaping: hand it the live page's school-year strip, which students and
+    // parents do not use (their page shows their own year).
+    if (Object* area = PageContent(*pages.Page_Live_Classes)->Child("LiveClasses")) {
+        shaping->Scroll_LevelID_Live = area->Child("scroll_Levels");
+        shaping->Content_Classes_Live = area->Child("ClassicSRIA_Lives");
+    }
+    // The classes tab's two pages lead to each other.
+    BuildClassesSwitch(e, *pages.Page_Recorded_Classes, false);
+    BuildClassesSwitch(e, *pages.Page_Live_Classes, true);
 }

@@ -84,9 +84,11 @@ AllCourses* BuildCoursePage(Engine& e, Page& coursePage) {
     hidden->SetWidget(new ui::VerticalLayout);
     hidden->SetActive(false);
     Object* filterRoot = hidden->CreateChild("FilterRoot");
-    ui::SetPreferredHeight(filterRoot->SetWidget(new ui::VerticalLayout), 40);
-    auto* filter = filterRoot->CreateChild("courses_Filter")->SetWidget(new ui::Dropdown);
-    ui::SetPreferredHeight(filter, 40);
+    // As tall as a dropdown can be (it keeps a minimum height for the finger).
+    auto* filter = new ui::Dropdown;
+    ui::SetPreferredHeight(filterRoot->SetWidget(new ui::VerticalLayout), filter->minimumHeight());
+    filterRoot->CreateChild("courses_Filter")->SetWidget(filter);
+    ui::SetPreferredHeight(filter, filter->minimumHeight());
 
     catalogue->courses_Items = seasons;
     catalogue->courses_Filter = filter;

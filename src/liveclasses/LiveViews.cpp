@@ -104,6 +104,21 @@ QImage Dot(const QColor& color) {
 
 // ---- Row templates -----------------------------------------------------------------------------
 
+// The student's code panel takes room only while the card is expanded: collapsed, the card's
+// height holds the title, the description and the buttons.
+class ShownWhileExpanded final : public Component {
+public:
+    Ref<Object> panel;
+
+    void Update() override {
+        auto* expander = GetComponent<ui::ExpandCollapseOnClick>();
+        Object* o = panel.get();
+        if (!expander || !o) return;
+        const bool shown = expander->expanded || expander->IsAnimating();
+        if (o->activeSelf() != shown) o->SetActive(shown);
+    }
+};
+
 Object* LiveRow(Object& parent, bool student) {
     Object* row = CardRoot(parent, student ? "Lives_Prefab_Student" : "Lives_Prefab_Teacher", 120);
     auto* card = row->AddComponent<Lives_Cards>();
@@ -128,7 +143,9 @@ Object* LiveRow(Object& parent, bool student) {
         spinner->SetPicture(Dot(QColor(255, 211, 92)));
         spinner->setFixedSize(24, 24);
         card->imgLoadIcon = load;
-        card->bnt_arrowDown = Action(row, "bnt_arrowDown", "Código de chamada ▾", ui::Color::Clear(), palette::Accent, 28);
+        card->bnt_arrowDown = Action(buttons, "bnt_arrowDown", "Código ▾", palette::FieldBackground, palette::Text, 36);
+        panel->SetActive(false);
+        row->AddComponent<ShownWhileExpanded>()->panel = panel;
     }
     auto* expander = row->AddComponent<ui::ExpandCollapseOnClick>();
     expander->button = card->bnt_arrowDown;
@@ -269,7 +286,8 @@ void BuildLivePage(Page& page) {
     lives->LevelSelected = LevelTabBackground(true);
     lives->LevelDesselected = LevelTabBackground(false);
     Text(area, "LiveTitle", "Ao vivo", ui::text_size::Title, palette::Text, true);
-    Object* liveList = ListView(area, "ClassicSRIA_Lives", 250);
+    // Low enough that the page holds the classes switch and a teacher's school-year strip above it.
+    Object* liveList = ListView(area, "ClassicSRIA_Lives", 190);
     auto* live = AddAdapter<ClassicSRIA_Lives>(liveList);
     live->Lives_Prefab_Teacher = [](Object& p) { return LiveRow(p, false); };
     live->Lives_Prefab_Student = [](Object& p) { return LiveRow(p, true); };

@@ -7,20 +7,29 @@
 #include <QAbstractScrollArea>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <mutex>
 
 #include "content/Category_Courses.h"
+#include "content/CourseCard.h"
+#include "content/GetLevel.h"
 #include "content/Get_HomeCourses.h"
+#include "liveclasses/Lives_Cards.h"
 #include "platform/qt/QtImageDownloader.h"
 #include "platform/services/Log.h"
 #include "platform/services/SaveFileRecords.h"
+#include "doubts/FastDoubts_Card.h"
 #include "doubts/StudentArea.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextInput.h"
 #include "shell/Login_Main.h"
 #include "shell/RemoteConfig.h"
 #include "shell/Screen_Controller.h"
 #include "support/LocalBackendApp.h"
 #include "ui/Toast.h"
+
+#include <set>
 
 namespace {
 
@@ -169,8 +178,14 @@ protected:
         return out;
     }
 
+    // Every page seen shown after a tap (and the first page), for the reachability check.
+    void Note() {
+        for (Page* p : ShownPages()) reached.insert(p);
+    }
+
     void Shot(const std::string& what) {
         app->RunFrames(3);
+        Note();
         EXPECT_THAT(CutOff(), ::testing::IsEmpty()) << "on " << what << " (" << ShownNames() << ")";
         const QString path = app->Screenshot(QString("walk_%1_%2").arg(GetParam().user, QString::fromStdString(what)));
         EXPECT_TRUE(QFile::exists(path));
@@ -192,6 +207,7 @@ protected:
         QWidget* button = Visible(tab);
         if (!button || !app->Click(button)) return nullptr;
         app->RunFrames(5);
+        Note();
         const auto shown = ShownPages();
         return shown.size() == 1 ? shown.front() : nullptr;
     }
@@ -228,6 +244,28 @@ protected:
         return nullptr;
     }
 
+    // Waits for a visible widget of that name on the page.
+    QWidget* WaitFor(Page* page, const QString& name, int ms = 10000) {
+        QWidget* found = nullptr;
+        app->RunUntil([&] { return (found = On(page, name)) != nullptr && !app->RealWorkPending(); }, ms);
+        return found;
+    }
+
+    // The first visible card on the page whose component T passes `ok`.
+    template <class T>
+    QWidget* CardOn(Page* page, const std::function<bool(T&)>& ok = {}) {
+        for (T* card : app->engine().FindAll<T>(true)) {
+            QWidget* w = card->gameObject()->widget();
+            if (w && w->isVisible() && page->gameObject()->widget()->isAncestorOf(w) && (!ok || ok(*card))) return w;
+        }
+        return nullptr;
+    }
+
+    void LiveClasses();
+    void RollCall(Page* live);
+    void LiveCode(Page* live);
+
+    std::set<const Page*> reached;
     std::shared_ptr<RecordingSink> log = std::make_shared<RecordingSink>();
     std::shared_ptr<LogSink> previousSink;
     QTemporaryDir data;
@@ -263,8 +301,11 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
     const Actives_Pages& pages = sc().actives_Pages;
     const std::string kind = GetParam().kind;
     const bool teacher = kind.find("Teacher") != std::string::npos;
-    if (Page* home = Tab("bnt_CoursesTab"))
+    if (Page* home = Tab("bnt_CoursesTab")) {
         Visit(home, "category", On(home, "bntSeeMore"), pages.Page_Category_Courses);
+        Visit(home, "course", CardOn<CourseCard>(home, [](CourseCard& c) { return c.comingsoon != "true"; }),
+              pages.Page_Infos_Courses);
+    }
     if (Page* board = Tab("bnt_MessagesTab"))
         Visit(board, "notice", On(board, "Message_Card"), pages.Page_MessagesInbox);
     if (Page* activities = Tab("bnt_ActivityTab"))
@@ -306,8 +347,19 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
                     tile = tile ? tile : open->gameObject()->widget();
             Visit(duty, "new_doubt_chat", tile, pages.Page_Chat);
         }
-        Page* appointments = duty == pages.Page_Doubts_Student_Classes ? pages.Page_Scheduled_Student_Classes : duty;
-        if (appointments == pages.Page_Scheduled_Student_Classes && both) {
+        if (duty == pages.Page_Doubts_Teacher_Classes) {
+            Visit(duty, "past_doubts", On(duty, "bnt_SeeAll_Historic"), pages.Page_Fastdoubt_Historic_SeeAll);
+            // A doubt's card opens its chat.
+            QWidget* open = nullptr;
+            for (FastDoubts_Card* card : app->engine().FindAll<FastDoubts_Card>(true))
+                if (!open && card->bnt_Card && card->bnt_Card->isVisible() && duty->gameObject()->widget()->isAncestorOf(card->bnt_Card))
+                    open = card->bnt_Card;
+            Visit(duty, "doubt_chat", open, pages.Page_Chat);
+        }
+        Page* appointments = duty == pages.Page_Doubts_Student_Classes   ? pages.Page_Scheduled_Student_Classes
+                             : duty == pages.Page_Doubts_Teacher_Classes ? pages.Page_Scheduled_Teacher_Classes
+                                                                         : duty;
+        if (appointments != duty && both) {
             ASSERT_TRUE(app->Click(On(duty, "bnt_ToAppointments")));
             app->RunFrames(3);
             duty = appointments;
@@ -325,6 +377,7 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
         if (QWidget* watch = On(classes, "bnt_Class")) Visit(classes, "recorded_video", watch, pages.Page_Video);
         if (QWidget* task = On(classes, "bnt_Task")) Visit(classes, "recorded_exercises", task, pages.Page_Exercises);
     }
+    LiveClasses();
     if (kind == "Parent") {
         Page* home = Tab("bnt_CoursesTab");
         QWidget* swap = Visible("bnt_IconLoggout");
@@ -343,6 +396,37 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
         }
     }
 
+    // Every page of the kind's list was reached by taps from the first page, but the pages that
+    // only data opens and those nothing opens.
+    std::map<const Page*, const char*> exceptions = {
+        {pages.Page_Load_Screen, "shown by the start, hidden by its owners"},
+        // The roll-call code lives on the presence list; no operation opens this page.
+        {pages.Page_StudentsAttendencesToken, "opened by nothing"},
+        // A picture bubble opens it, and no demo chat holds a picture.
+        {pages.Page_Chat_ImageViewer, "only a chat picture opens it"},
+    };
+    // What the shaping hides from a kind: the courses and activities tabs of a primary-year
+    // student, the doubts tab of a parent, the activities tab of a teacher without duties.
+    const std::string level = app->prefs().GetString("LevelID");
+    const bool primary = kind == "Student" && level.size() == 4 && level[0] >= '1' && level[0] <= '5' && level.substr(1) == "Ano";
+    if (primary)
+        for (Page* p : {pages.Page_Home_Courses, pages.Page_Category_Courses, pages.Page_Infos_Courses, pages.Page_Activity,
+                        pages.Page_Activity_SeeAll})
+            exceptions[p] = "the shaping hides its tab";
+    if (kind == "Parent")
+        for (Page* p : {pages.Page_Doubts_Student_Classes, pages.Page_Fastdoubt_Historic_SeeAll, pages.Page_Chat})
+            exceptions[p] = "the shaping hides its tab";
+    if (kind == "Teacher")
+        for (Page* p : {pages.Page_Activity, pages.Page_Activity_SeeAll}) exceptions[p] = "the shaping hides its tab";
+    if (teacher) {
+        List<Getdata_db::School> schools;
+        if (!LoadList(app->saveFile(), "Schools_List", schools) || schools.size() < 2)
+            exceptions[pages.Page_SelectSchool] = "a teacher of one school has nothing to choose";
+    }
+    for (const Page* page : sc().CurrentPages())
+        if (!reached.count(page) && !exceptions.count(page))
+            ADD_FAILURE() << page->Name << " is in the list of " << kind << " but no tap of the walk reached it";
+
     // A walk on a healthy back end logs no failure.
     for (const auto& line : log->Lines()) {
         const QString l = QString::fromStdString(line).toLower();
@@ -354,6 +438,153 @@ TEST_P(Walkthrough, EveryTabAndThePagesBehindIt) {
     QFile out(TestArtifactsDir() + "/walk_" + GetParam().user + ".log");
     if (out.open(QIODevice::WriteOnly))
         for (const auto& line : log->Lines()) out.write((line + "\n").c_str());
+}
+
+// The live classes from the classes tab's switch, and what each kind reaches behind them.
+void Walkthrough::LiveClasses() {
+    const Actives_Pages& pages = sc().actives_Pages;
+    Page* live = pages.Page_Live_Classes;
+    Page* classes = Tab("bnt_ClassesTab");
+    ASSERT_NE(classes, nullptr) << "no classes tab: " << ShownNames();
+    if (classes != live) {
+        QWidget* toLive = On(classes, "bnt_ToLive");
+        ASSERT_NE(toLive, nullptr) << "no way from " << classes->Name << " to the live classes";
+        ASSERT_TRUE(app->Click(toLive));
+    }
+    ASSERT_TRUE(app->RunUntil([&] { return live->Shown() && !app->RealWorkPending(); }, 10000)) << ShownNames();
+    Settle();
+    EXPECT_TRUE(OneShownOfMine()) << ShownNames();
+    EXPECT_EQ(Tab("bnt_ClassesTab"), live) << "the classes tab reopens the live classes";
+
+    // A teacher has no school year of his own: a year's tab brings that year's classes.
+    QWidget* join = WaitFor(live, "bnt_LiveCard", 3000);
+    if (!join) {
+        std::vector<QPointer<QWidget>> years;
+        for (QWidget* w : live->gameObject()->widget()->findChildren<QWidget*>("Level"))
+            if (w->isVisible()) years.emplace_back(w);
+        for (const auto& year : years) {
+            if (!year || !app->Click(year)) continue;
+            Settle();
+            if ((join = WaitFor(live, "bnt_LiveCard", 3000))) break;
+        }
+    }
+    ASSERT_NE(join, nullptr) << "no live class on the live page of " << GetParam().user;
+    Settle();
+    Shot("live_classes");
+    EXPECT_TRUE(live->Shown()) << ShownNames();
+
+    // A live card opens its link.
+    app->urlOpener().Clear();
+    ASSERT_TRUE(app->Click(join));
+    app->RunFrames(2);
+    EXPECT_THAT(app->urlOpener().last(), ::testing::StartsWith("https://meet.jit.si/")) << "the live card's link";
+
+    // The subject and the date of the recorded classes; each choice rebuilds the list.
+    for (const char* name : {"subjects_drop", "date_drop"}) {
+        auto* drop = qobject_cast<ui::Dropdown*>(On(live, name));
+        ASSERT_NE(drop, nullptr) << name;
+        if (drop->OptionCount() < 2) continue;
+        drop->SetValue(drop->Value() == 0 ? 1 : 0);
+        Settle();
+        EXPECT_NE(WaitFor(live, "Lives_Prefab"), nullptr) << "no recorded class after a choice of " << name;
+        for (QWidget* row : live->gameObject()->widget()->findChildren<QWidget*>("Lives_Prefab")) {
+            if (!row->isVisible()) continue;
+            for (auto* title : row->findChildren<ui::Label*>("Title"))
+                EXPECT_NE(title->Text(), "Carregando...") << "the list kept its loading card after " << name;
+        }
+    }
+    // A recorded card plays its video.
+    Visit(live, "live_page_video", WaitFor(live, "Lives_Prefab"), pages.Page_Video);
+
+    const std::string kind = GetParam().kind;
+    if (kind.find("Teacher") != std::string::npos) RollCall(live);
+    if (kind == "Student") LiveCode(live);
+
+    // Another school year's tab (a teacher's strip; students and parents see their own year)
+    // shows that year's live classes.
+    if (kind.find("Teacher") == std::string::npos) {
+        EXPECT_EQ(On(live, "Level"), nullptr) << "a school-year strip on the live page of a " << kind;
+        return;
+    }
+    const std::string first = app->prefs().GetString("Custom_LevelID_live", app->prefs().GetString("LevelID"));
+    std::vector<std::string> years;
+    for (GetLevel* tab : app->engine().FindAll<GetLevel>())
+        if (tab->live == GetLevel::kLive && tab->levelid != first) years.push_back(tab->levelid);
+    std::string year;
+    std::vector<std::string> shownYears;
+    for (const std::string& y : years) {
+        GetLevel* tab = nullptr;
+        for (GetLevel* t : app->engine().FindAll<GetLevel>())
+            if (t->live == GetLevel::kLive && t->levelid == y) tab = t;
+        if (!tab || !tab->button || !app->Click(tab->button)) continue;
+        Settle();
+        EXPECT_EQ(app->prefs().GetString("Custom_LevelID_live"), y);
+        shownYears.clear();
+        for (Lives_Cards* card : app->engine().FindAll<Lives_Cards>())
+            if (card->isLive && card->gameObject()->widget() && card->gameObject()->widget()->isVisible())
+                shownYears.push_back(card->levelid);
+        if (!shownYears.empty()) {
+            year = y;
+            break;
+        }
+    }
+    ASSERT_FALSE(year.empty()) << "no other school year with live classes";
+    EXPECT_THAT(shownYears, ::testing::Each(year)) << "the live list after the tab of " << year;
+    Shot("live_classes_other_year");
+}
+
+// A teacher's roll call: the classes of the subject, one class's presence list with its code, and
+// the past roll calls.
+void Walkthrough::RollCall(Page* live) {
+    const Actives_Pages& pages = sc().actives_Pages;
+    Page* calendar = pages.Page_SubjectsAttendences;
+    ASSERT_TRUE(app->Click(WaitFor(live, "bnt_Attendence")));
+    ASSERT_TRUE(app->RunUntil([&] { return calendar->Shown() && !app->RealWorkPending(); }, 10000)) << ShownNames();
+    QWidget* someClass = WaitFor(calendar, "Attendence_Prefab");
+    ASSERT_NE(someClass, nullptr) << "the roll call lists no class";
+    Settle();
+    Shot("roll_call");
+    EXPECT_TRUE(calendar->Shown()) << ShownNames();
+
+    Page* presence = pages.Page_StudentsAttendences;
+    ASSERT_TRUE(app->Click(someClass));
+    ASSERT_TRUE(app->RunUntil([&] { return presence->Shown() && !app->RealWorkPending(); }, 10000)) << ShownNames();
+    EXPECT_NE(WaitFor(presence, "ToggleStudents_Prefab"), nullptr) << "the presence list shows no student";
+    Settle();
+    Shot("presence_list");
+    ASSERT_TRUE(app->Click(On(presence, "bntGenerateToken")));
+    QWidget* code = WaitFor(presence, "txtToken");
+    ASSERT_NE(code, nullptr) << "no roll-call code shown";
+    EXPECT_THAT(qobject_cast<ui::Label*>(code)->Text(), ::testing::Not(::testing::AnyOf("", "Tente novamente")));
+    Settle();
+    Shot("roll_call_code");
+    app->PressBack();
+    ASSERT_TRUE(app->RunUntil([&] { return calendar->Shown(); }, 5000)) << "back from the presence list: " << ShownNames();
+    app->RunFrames(3);
+
+    Visit(calendar, "past_roll_calls", WaitFor(calendar, "bnt_HistoricSeeAll"), pages.Page_Presence_Historic_SeeAll);
+    app->PressBack();
+    ASSERT_TRUE(app->RunUntil([&] { return live->Shown(); }, 5000)) << "back from the roll call: " << ShownNames();
+    app->RunFrames(3);
+}
+
+// A student's live card opens its code field, which sends what is typed.
+void Walkthrough::LiveCode(Page* live) {
+    ASSERT_TRUE(app->Click(WaitFor(live, "bnt_arrowDown")));
+    QWidget* field = WaitFor(live, "if_SendToken");
+    ASSERT_NE(field, nullptr) << "the live card shows no code field";
+    Settle();
+    Shot("live_code");
+    // A wrong code goes to the back end and is refused there.
+    ASSERT_TRUE(app->Click(field));
+    QTest::keyClicks(field, "000000");
+    ASSERT_TRUE(app->Click(On(live, "bnt_SendToken")));
+    auto* toast = app->Find<Toast>(true);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(app->RunUntil([&] {
+        return toast->BannerShown() && toast->txtMessage_Upper && toast->txtMessage_Upper->Text() == "Código de chamada inválido";
+    }, 10000)) << "a wrong code is not refused";
+    Settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, Walkthrough, ::testing::ValuesIn(kWalkers),

@@ -308,8 +308,12 @@ TEST(StudentCodeOnTwoCards, ASecondCardsCodeBeforeTheFirstAnswerLeavesBothCardsT
     const auto locked = [](Lives_Cards* c) {
         return c->imgLoadIcon->activeSelf() || !c->if_SendToken->IsInteractable() || c->bnt_SendToken->isHidden();
     };
+    // Room for both cards open at once, so that both rows stay in view while they wait.
+    list.gameObject()->widget()->setMinimumHeight(600);
+    w.app.RunFrames(3);
     for (Lives_Cards* c : cards) expander(c)->OnClicked();
     w.app.Advance(0.5);
+    ASSERT_EQ(list.GetItemViewsHolderIfVisible(1)->card(), cards[1]);
     cards[0]->if_SendToken->SetText("A1");
     cards[0]->bnt_SendToken->Click();
     cards[1]->if_SendToken->SetText("B2");

@@ -11,7 +11,9 @@
 #include "appointments/AppointmentsKit.h"
 #include "board/BoardKit.h"
 #include "content/Activity.h"
+#include "liveclasses/Get_Lives.h"
 #include "doubts/ChatKit.h"
+#include "doubts/TeacherKit.h"
 #include "profile/ProfileKit.h"
 #include "shell/Messages.h"
 #include "shell/ShellTestKit.h"
@@ -117,6 +119,11 @@ std::vector<Asker> MainSceneAskers() {
          }},
         {"DashboardReread", "/prod/user/dashboard", kStudentDashboard, R"([{"user":{}}])", Student, OpenMain,
          [](MainWorld& w) { return w.app.prefs().GetString("FullName") == "Juliana Martins Souza"; }},
+        {"LivePageSubjects", "/prod/school/live/level/subject",
+         R"([{"schoolid":"aurora","levelid":"3Ano","subjectid":"mat","title":"Matemática","description":" ","position":1,)"
+         R"("profileid":"Student","visibility":"true"}])",
+         R"({"subjectid":"mat"})", Student, OpenMain,
+         [](MainWorld& w) { return w.app.Find<Get_Lives>(true)->schoolLiveSubjects.size() == 1; }},
         {"StudentsAppointments", "/prod/calendly/user", appttest::ByUserJson({appttest::Appt{}}), R"([{"calendlyList":[]}])",
          Student, OpenMain, [](MainWorld& w) { return w.app.Find<Calendly>(true)->calendlyByUser.calendlyList.size() == 1; }},
         {"TeachersAppointments", "/prod/calendly/subject", appttest::ListJson({appttest::Appt{}}), R"({"calendlyList":[]})",
@@ -131,6 +138,14 @@ std::vector<Asker> MainSceneAskers() {
     return {
         {"StudentsDoubtList", "/prod/fastdoubt/user", kDoubtList, R"([{"fastdoubtid":"d1"}])", Student, OpenMain,
          [](MainWorld& w) { return w.app.Find<StudentArea>(true)->fastDoubtLists.fastDoubtList.size() == 1; }},
+        {"TeachersDoubtList", "/prod/fastdoubt/subject",
+         teacherkit::Answer({teacherkit::TDoubt("d1", "Waiting Teacher", 5, {chatkit::Msg("d1", "1", "u-ana", "Como resolvo?")})}),
+         R"({"subjectid_userid_date":"d1"})",
+         [](MainWorld& w) {
+             profiletest::SeedLogin(w.app, "Teacher_FastDoubts");
+             SaveList(w.app.saveFile(), "FastDoubtTeacherStatus", teacherkit::Duties({{"Ciências", "Available"}}));
+         },
+         OpenMain, [](MainWorld& w) { return w.app.Find<ProfessorArea>(true)->fastDoubtSubjectId.size() == 1; }},
     };
 }
 
@@ -198,12 +213,16 @@ TEST_P(UnreadableAnswer, IsLoggedAskedAgainAfterAPauseAndTheNextGoodOneFillsTheP
     EXPECT_LE(asked.size(), 4u) << "paced, not a hot loop";
     EXPECT_GE(asked.back().time - asked[0].time, 0.3) << "after the pacer's pause, not at once";
     EXPECT_EQ(asked.back().url, asked[0].url);
-    EXPECT_EQ(log.Count("the answer is unreadable"), log.Count("asking again") + (a.alsoToGate ? 1 : 0));
-    EXPECT_EQ(log.Count("asking again"), 1) << log.Joined();
+    // Other routines of the scene may fail on routes the test leaves unanswered; only the
+    // unreadable answer is counted.
+    int asks = 0;
     for (const auto& line : log.lines()) {
         if (line.find("unreadable") == std::string::npos) continue;
+        if (line.find("asking again") != std::string::npos) ++asks;
         EXPECT_EQ(line.find(bad), std::string::npos) << "the body stays out of the log: " << line;
     }
+    EXPECT_EQ(asks, 1) << log.Joined();
+    EXPECT_EQ(log.Count("the answer is unreadable"), asks + (a.alsoToGate ? 1 : 0)) << log.Joined();
     EXPECT_FALSE(log.Contains("segredo-antigo"));
     EXPECT_FALSE(log.Contains("ana123"));
 }

@@ -226,7 +226,7 @@ Routine Calendly::GetList(ListLoad& load, const char* path, List<Getdata_db::Cal
         load.again = false;
         const std::string url = RestUrl(services(), path, {{"userid", services().prefs->GetString("UserID")}});
         List<Getdata_db::CalendlyList> answer;
-        co_await SendUntilRead(*services().http, ListRequest(url), path, ReadsInto(answer));
+        co_await SendUntilRead(*services().http, ListRequest(url), path, ReadsPresentList(answer));
         into = std::move(answer);
         appointments::SortByDate(into);
         (this->*rebuild)();

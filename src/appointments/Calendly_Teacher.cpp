@@ -124,7 +124,7 @@ Routine Calendly_Teacher::Get(Which which) {
             RestUrl(services(), kPaths[static_cast<int>(which)], {{"schoolid", school}, {"subjectid", subject}});
         if (which == Which::Main) Log("Get Calendly: " + url);
         List<Getdata_db::CalendlySchoolidAndSubject> answer;
-        co_await SendUntilRead(*services().http, ListRequest(url), "Get Calendly", ReadsInto(answer));
+        co_await SendUntilRead(*services().http, ListRequest(url), "Get Calendly", ReadsPresentList(answer));
         // An answer for a school or subject no longer selected would show the wrong lists.
         if (school != schoolID || subject != SelectedSubject()) {
             Log("Get Calendly: answer for " + school + "/" + subject + " dropped, no longer selected");

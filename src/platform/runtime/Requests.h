@@ -38,13 +38,18 @@ Routine SendUntilRead(Http& http, HttpRequest request, const char* what, AnswerR
 Routine GetUntilRead(Http& http, std::string url, const char* what, AnswerReader read, HttpReply* reply = nullptr,
                      FailureNote failed = {});
 
-// The reader of one JSON record, or of a JSON list (`null` is no list).
+// The reader of one JSON record, or of a JSON list (`null` reads as an absent list).
 template <class T>
 AnswerReader ReadsInto(T& out) {
     return [&out](const std::string& text, std::string* error) { return json::Read(text, out, error); };
 }
 template <class T>
 AnswerReader ReadsInto(List<T>& out) {
+    return [&out](const std::string& text, std::string* error) { return json::ReadList(text, out, error); };
+}
+// A list that must be there: `null` is no answer either.
+template <class T>
+AnswerReader ReadsPresentList(List<T>& out) {
     return [&out](const std::string& text, std::string* error) {
         List<T> read;
         if (!json::ReadList(text, read, error)) return false;

@@ -4,7 +4,7 @@
 #include "appointments/Calendly_Viewer.h"
 #include "appointments/Calendy_SchedulesCard.h"
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/UrlOpener.h"
@@ -117,40 +117,13 @@ void Calendly::LoadOnStart() {
     if (load_.Ask(*this)) load_.routine = StartRoutine(Get_Calendly());
 }
 
-namespace {
-// GETs an answer until it reads as `Out`; each failure is logged and paced, and `out` is left
-// alone until then.
-template <class Out>
-Routine FetchUntilRead(std::shared_ptr<Http> http, std::string url, Out& out, std::string what) {
-    RetryPacer pacer;
-    for (;;) {
-        const HttpReply reply = co_await http->Get(url);
-        std::string error = reply.error;
-        if (reply.Ok()) {
-            Out read;
-            bool ok = false;
-            if constexpr (json::Record<Out>) ok = json::Read(reply.text, read, &error);
-            // A list must be a list: `null` is no answer either.
-            else ok = json::ReadList(reply.text, read, &error) && read.HasValue();
-            if (ok) {
-                out = std::move(read);
-                co_return;
-            }
-            error = "answer unreadable, the cards stay: " + (error.empty() ? std::string("not a list") : error);
-        }
-        Log(what + ": " + error);
-        co_await pacer.Pause();
-    }
-}
-}  // namespace
-
 Routine Calendly::Get_Calendly() {
     do {
         load_.again = false;
         const std::string url =
             RestUrl(services(), "/prod/calendly/user", {{"userid", services().prefs->GetString("UserID")}});
         Getdata_db::CalendlyByUser answer;
-        co_await FetchUntilRead(services().http, url, answer, "Get Calendly");
+        co_await SendUntilRead(*services().http, ListRequest(url), "Get Calendly", ReadsInto(answer));
         Log("Calendly API: " + std::to_string(answer.calendlyList.size()) + " appointments, " +
             std::to_string(answer.calendlySchoolLevelSubject.size()) + " subjects");
         calendlyByUser = std::move(answer);
@@ -253,7 +226,7 @@ Routine Calendly::GetList(ListLoad& load, const char* path, List<Getdata_db::Cal
         load.again = false;
         const std::string url = RestUrl(services(), path, {{"userid", services().prefs->GetString("UserID")}});
         List<Getdata_db::CalendlyList> answer;
-        co_await FetchUntilRead(services().http, url, answer, std::string("Get Calendly ") + path);
+        co_await SendUntilRead(*services().http, ListRequest(url), path, ReadsPresentList(answer));
         into = std::move(answer);
         appointments::SortByDate(into);
         (this->*rebuild)();

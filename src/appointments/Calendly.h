@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/runtime/Runtime.h"
+#include "platform/services/Http.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "records/Getdata_db.h"
@@ -39,6 +40,11 @@ void SetCardFlags(Calendy_SchedulesCard& card, CardList list);
 
 // Keeps one request of a list in flight: a reload asked for meanwhile runs once the answer is
 // in, so the list ends with the latest state and answers never arrive out of order.
+// The appointment lists are asked for as a bare GET, without the JSON headers.
+inline HttpRequest ListRequest(std::string url) {
+    return HttpRequest{.method = "GET", .url = std::move(url), .body = {}, .headers = {}, .timeoutSeconds = 0};
+}
+
 struct ListLoad {
     Component::RoutineId routine = 0;
     bool again = false;

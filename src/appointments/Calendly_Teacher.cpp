@@ -3,7 +3,7 @@
 #include "appointments/AppointmentText.h"
 #include "appointments/Calendy_SchedulesCard.h"
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
@@ -124,16 +124,7 @@ Routine Calendly_Teacher::Get(Which which) {
             RestUrl(services(), kPaths[static_cast<int>(which)], {{"schoolid", school}, {"subjectid", subject}});
         if (which == Which::Main) Log("Get Calendly: " + url);
         List<Getdata_db::CalendlySchoolidAndSubject> answer;
-        for (RetryPacer pacer;; co_await pacer.Pause()) {
-            const HttpReply reply = co_await services().http->Get(url);
-            std::string error = reply.error;
-            if (reply.Ok()) {
-                if (json::ReadList(reply.text, answer, &error) && answer.HasValue()) break;
-                if (error.empty()) error = "the answer is not a list";
-                error = "answer unreadable, the cards stay: " + error;
-            }
-            Log("Get Calendly: " + error);
-        }
+        co_await SendUntilRead(*services().http, ListRequest(url), "Get Calendly", ReadsPresentList(answer));
         // An answer for a school or subject no longer selected would show the wrong lists.
         if (school != schoolID || subject != SelectedSubject()) {
             Log("Get Calendly: answer for " + school + "/" + subject + " dropped, no longer selected");

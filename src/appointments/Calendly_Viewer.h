@@ -5,6 +5,7 @@
 
 #include "platform/json/Reflect.h"
 #include "platform/json/Text.h"
+#include "platform/services/Http.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -52,6 +53,8 @@ public:
 
     // A transport failure is tried again, with the same body, for about this long.
     double retrySeconds = 10;
+    // An attempt on a connection that stays silent this long ends as a failure.
+    double silenceSeconds = 8;
 
     void Start() override;
 
@@ -67,6 +70,11 @@ public:
     bool Finalising() const { return finalising_; }
 
 private:
+    // Whether the lists, read again once, hold the shown appointment as completed.
+    Routine ReadCompleted(bool& completed);
+    bool Shown() const;
+    HttpRequest WithDeadline(std::string method, std::string url, std::string body = {}) const;
+
     bool finalising_ = false;
 };
 

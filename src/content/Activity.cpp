@@ -72,15 +72,10 @@ void Activity::StartLevels() {
 Routine Activity::Get_Activity_Teacher_levelID() {
     const std::string url = RestUrl(services(), "/prod/school/activity/level/teacher",
                                     {{"schoolid", services().prefs->GetString("SchoolID_User")}});
-    HttpReply reply;
-    co_await GetUntilAnswered(*services().http, url, reply);
-    Log("Activity: " + LogExcerpt(reply.text));
     List<Getdata_db::Activity_LevelID> levels;
-    std::string error;
-    if (!json::ReadList(reply.text, levels, &error)) {
-        Log("Activity: the school years are unreadable: " + error);
-        co_return;
-    }
+    HttpReply reply;
+    co_await GetUntilRead(*services().http, url, "Activity: school years", ReadsInto(levels), &reply);
+    Log("Activity: " + LogExcerpt(reply.text));
     activity_LevelID = levels;
     Populate_Teacher_ChangeLevelID();
     StartActivities();
@@ -104,15 +99,10 @@ Routine Activity::Get_Activity() {
                  {"studentid", child.userid.Str()}};
     }
     const std::string url = RestUrl(services(), "/prod/school/activity/level", query);
-    HttpReply reply;
-    co_await GetUntilAnswered(*services().http, url, reply);
-    Log("Activity: " + LogExcerpt(reply.text));
     List<Getdata_db::Activity> read;
-    std::string error;
-    if (!json::ReadList(reply.text, read, &error)) {
-        Log("Activity: the activities are unreadable: " + error);
-        co_return;
-    }
+    HttpReply reply;
+    co_await GetUntilRead(*services().http, url, "Activity", ReadsInto(read), &reply);
+    Log("Activity: " + LogExcerpt(reply.text));
     activity = read;
     listC.clear();
     for (const auto& a : activity)

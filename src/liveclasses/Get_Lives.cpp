@@ -4,7 +4,7 @@
 #include "content/GetSubjectUser.h"
 #include "liveclasses/Lives_Cards.h"
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
@@ -22,17 +22,10 @@ std::string Trim(const std::string& s) {
 std::string SelectedText(const QPointer<ui::Dropdown>& d) { return d ? d->OptionText(d->Value()) : std::string(); }
 
 // Sends the request again through the pacer until `read` accepts the answer.
-Routine GetUntilRead(Services& svc, std::string url, const char* logPrefix,
-                     std::function<bool(const std::string&, std::string*)> read) {
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await svc.http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        if (reply.Ok() && read(reply.text, &error)) {
-            Log(std::string(logPrefix) + reply.text);
-            co_return;
-        }
-        Log("Live classes: " + error);
-    }
+Routine GetUntilRead(Services& svc, std::string url, const char* logPrefix, AnswerReader read) {
+    HttpReply reply;
+    co_await ::GetUntilRead(*svc.http, std::move(url), "Live classes", std::move(read), &reply);
+    Log(std::string(logPrefix) + reply.text);
 }
 
 template <class T>

@@ -4,7 +4,7 @@
 #include "content/GetSubjectUser.h"
 #include "content/Get_HomeCourses.h"
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -17,6 +17,13 @@
 namespace {
 void CountForGate(Result* gate) {
     if (gate) gate->result += 1;
+}
+
+// Each failed attempt of a start-up download also goes to the gate's log.
+std::function<void(const std::string&)> TellGate(Component& cache, Ref<Result>& gate) {
+    return [&cache, &gate](const std::string& error) {
+        if (Result* found = cache.Lazy(gate)) found->Log(error);
+    };
 }
 
 // The course documents now match the version remote configuration last saw. A document that
@@ -47,27 +54,17 @@ void HomeCourses_Cache::GetCache(std::string userid) {
 
 Routine HomeCourses_Cache::Download(std::string userid) {
     const std::string url = RestUrl(services(), "/prod/course", {{"userid", userid}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        List<Getdata_db::HomeCourses> rows;
-        if (reply.Ok()) {
-            if (json::ReadList(reply.text, rows, &error)) {
-                Log("Home - API: " + LogExcerpt(reply.text));
-                homeCourses = rows;
-                const bool saved = SaveList(*services().saveFile, "HomeCourses", homeCourses);
-                CountForGate(Lazy(_result));
-                RecordMovieVersion(*services().prefs, saved, Lazy(remoteConfig));
-                if (AllCourses_Cache* catalogue = Lazy(allCourses_Cache)) catalogue->GetCache();
-                co_return;
-            }
-            error = "home rows unreadable: " + error;
-        }
-        Log("Trying get API again!");
-        Log(error);
-        if (Result* gate = Lazy(_result)) gate->Log(error);
-    }
+    List<Getdata_db::HomeCourses> rows;
+    HttpReply reply;
+    co_await GetUntilRead(*services().http, url, "Home rows", ReadsInto(rows), &reply, TellGate(*this, _result));
+    Log("Home - API: " + LogExcerpt(reply.text));
+    homeCourses = rows;
+    const bool saved = SaveList(*services().saveFile, "HomeCourses", homeCourses);
+    CountForGate(Lazy(_result));
+    RecordMovieVersion(*services().prefs, saved, Lazy(remoteConfig));
+    if (AllCourses_Cache* catalogue = Lazy(allCourses_Cache)) catalogue->GetCache();
 }
+
 
 // ---- Course catalogue and the user's course progress ---------------------------------------
 
@@ -121,29 +118,19 @@ void AllCourses_Cache::OnCatalogueFailed(const std::string&) {
 
 Routine AllCourses_Cache::DownloadUserProgress() {
     const std::string url = RestUrl(services(), "/prod/course/all/user", {{"userid", services().prefs->GetString("UserID")}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        Getdata_db::AllCourseslUser progress;
-        if (reply.Ok()) {
-            if (json::Read(reply.text, progress, &error)) {
-                allcourseUser = progress;
-                SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
-                // The course page takes this catalogue and this progress and recomputes, with
-                // the home rows downloaded beside them when there are new ones.
-                if (::AllCourses* page = Lazy(AllCourses, true)) {
-                    page->allcourse = allcourse;
-                    page->allcourseUser = allcourseUser;
-                    const HomeCourses_Cache* rows = GetComponent<HomeCourses_Cache>();
-                    if (Get_HomeCourses* home = page->get_HomeCourses.get(); home && rows && rows->homeCourses.HasValue())
-                        home->homeCourses = rows->homeCourses;
-                    page->Get_Percentage(true, nullptr);
-                }
-                co_return;
-            }
-            error = "course progress unreadable: " + error;
-        }
-        Log(error);
+    Getdata_db::AllCourseslUser progress;
+    co_await GetUntilRead(*services().http, url, "Course progress", ReadsInto(progress));
+    allcourseUser = progress;
+    SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
+    // The course page takes this catalogue and this progress and recomputes, with the home rows
+    // downloaded beside them when there are new ones.
+    if (::AllCourses* page = Lazy(AllCourses, true)) {
+        page->allcourse = allcourse;
+        page->allcourseUser = allcourseUser;
+        const HomeCourses_Cache* rows = GetComponent<HomeCourses_Cache>();
+        if (Get_HomeCourses* home = page->get_HomeCourses.get(); home && rows && rows->homeCourses.HasValue())
+            home->homeCourses = rows->homeCourses;
+        page->Get_Percentage(true, nullptr);
     }
 }
 
@@ -160,39 +147,29 @@ void AllSchool_Cache::GetCache(std::string schoolid) {
 // current when it finishes.
 Routine AllSchool_Cache::Download(std::string schoolid) {
     const std::string url = RestUrl(services(), "/prod/school/all", {{"schoolid", schoolid}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        List<Getdata_db::AllSchool> tree;
-        if (reply.Ok()) {
-            if (json::ReadList(reply.text, tree, &error)) {
-                Log("AllSchool API: " + LogExcerpt(reply.text));
-                const bool saved = SaveList(*services().saveFile, "AllSchool_" + schoolid, tree);
-                if (schoolid == SchoolID) allschool = tree;
-                CountForGate(Lazy(_result));
-                Prefs& prefs = *services().prefs;
-                // A tree that could not be saved records no version: remote configuration asks again.
-                if (saved) {
-                    const std::string version = VersionOrZero(prefs.GetString("Class_RemoteConfig_Value_API_" + schoolid));
-                    prefs.SetString("Class_RemoteConfig_Value_CACHE_" + schoolid, version);
-                    // The stale flag and the compared version belong to the current school only.
-                    if (schoolid == prefs.GetString("SchoolID_User")) {
-                        prefs.SetString("Change_Data_Class", "NO");
-                        if (RemoteConfig* config = Lazy(remoteConfig)) {
-                            config->Class_RemoteConfig_Value_CACHE = version;
-                            config->Class_Remote_ToChange = false;
-                        }
-                    }
-                    prefs.Save();
-                }
-                if (GetSubjectUser* page = Find<GetSubjectUser>(true)) page->Get_AllSchool_Cache();
-                co_return;
+    List<Getdata_db::AllSchool> tree;
+    HttpReply reply;
+    co_await GetUntilRead(*services().http, url, "School tree", ReadsInto(tree), &reply, TellGate(*this, _result));
+    Log("AllSchool API: " + LogExcerpt(reply.text));
+    const bool saved = SaveList(*services().saveFile, "AllSchool_" + schoolid, tree);
+    if (schoolid == SchoolID) allschool = tree;
+    CountForGate(Lazy(_result));
+    Prefs& prefs = *services().prefs;
+    // A tree that could not be saved records no version: remote configuration asks again.
+    if (saved) {
+        const std::string version = VersionOrZero(prefs.GetString("Class_RemoteConfig_Value_API_" + schoolid));
+        prefs.SetString("Class_RemoteConfig_Value_CACHE_" + schoolid, version);
+        // The stale flag and the compared version belong to the current school only.
+        if (schoolid == prefs.GetString("SchoolID_User")) {
+            prefs.SetString("Change_Data_Class", "NO");
+            if (RemoteConfig* config = Lazy(remoteConfig)) {
+                config->Class_RemoteConfig_Value_CACHE = version;
+                config->Class_Remote_ToChange = false;
             }
-            error = "school tree unreadable: " + error;
         }
-        Log(error);
-        if (Result* gate = Lazy(_result)) gate->Log(error);
+        prefs.Save();
     }
+    if (GetSubjectUser* page = Find<GetSubjectUser>(true)) page->Get_AllSchool_Cache();
 }
 
 // ---- Class progress ------------------------------------------------------------------------
@@ -207,21 +184,11 @@ void GetSubjectUser_Cache::GetCache(std::string schoolID, std::string /*levelID*
 
 Routine GetSubjectUser_Cache::Download(std::string schoolID, std::string userID) {
     const std::string url = RestUrl(services(), "/prod/school/all/user", {{"schoolid", schoolID}, {"userid", userID}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        Getdata_db::AllSchoolUser progress;
-        if (reply.Ok()) {
-            if (json::Read(reply.text, progress, &error)) {
-                if (schoolID == SchoolID && userID == UserID) allSchoolUser = progress;
-                SaveRecord(*services().saveFile, "AllSchoolUsrNtV_" + schoolID, progress);
-                CountForGate(Lazy(_result));
-                co_return;
-            }
-            error = "class progress unreadable: " + error;
-        }
-        Log(error);
-    }
+    Getdata_db::AllSchoolUser progress;
+    co_await GetUntilRead(*services().http, url, "Class progress", ReadsInto(progress));
+    if (schoolID == SchoolID && userID == UserID) allSchoolUser = progress;
+    SaveRecord(*services().saveFile, "AllSchoolUsrNtV_" + schoolID, progress);
+    CountForGate(Lazy(_result));
 }
 
 // ---- The current school tree ---------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Credentials.h"
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
@@ -155,15 +155,18 @@ Routine Login_Main::Post_Login() {
 
 Routine Login_Main::Get_Dashboard() {
     const std::string url = RestUrl(services(), "/prod/user/dashboard", {{"userid", login.userid.Str()}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        if (!reply.Ok()) {
-            Log(reply.error);
-            continue;
-        }
-        StoreLogin(reply.text);
-        co_return;
-    }
+    // Read here by the profile kind only to tell a readable answer; StoreLogin reads it again.
+    const std::string kind = login.profileid.Str();
+    StudentUser student;
+    TeacherUser teacher;
+    ParentsUser parent;
+    AnswerReader read = [](const std::string&, std::string*) { return true; };
+    if (kind == "Student") read = ReadsInto(student);
+    else if (kind == "Teacher") read = ReadsInto(teacher);
+    else if (kind == "Parent") read = ReadsInto(parent);
+    HttpReply reply;
+    co_await GetUntilRead(*services().http, url, "Login dashboard", read, &reply);
+    StoreLogin(reply.text);
 }
 
 bool Login_Main::StoreLogin(const std::string& answer) {

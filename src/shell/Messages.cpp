@@ -27,15 +27,8 @@ Routine Messages::Get_Messages() {
     Prefs& prefs = *services().prefs;
     const std::string url = RestUrl(services(), "/prod/message",
                                     {{"userid", prefs.GetString("UserID")}, {"schoolid", prefs.GetString("SchoolID_User")}});
-    HttpReply reply;
-    co_await GetUntilAnswered(*services().http, url, reply);
     List<Getdata_db::Messages> read;
-    std::string error;
-    if (!json::ReadList(reply.text, read, &error)) {
-        // Another try would read the same answer: the board keeps what it shows.
-        Log("Messages: the answer is unreadable: " + error);
-        co_return;
-    }
+    co_await GetUntilRead(*services().http, url, "Messages", ReadsInto(read));
     messages = read;
     Populate_Messages_Cards();
 }

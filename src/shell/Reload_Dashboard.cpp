@@ -29,11 +29,22 @@ void Reload_Dashboard::Load_OnStart() { StartRoutine(Get_Dashboard()); }
 
 Routine Reload_Dashboard::Get_Dashboard() {
     const std::string url = RestUrl(services(), "/prod/user/dashboard", {{"userid", userid}});
-    HttpReply reply;
-    co_await GetUntilAnswered(*services().http, url, reply);
-    if (isTeacher) ReadTeacher(reply.text);
-    else if (isStudent) ReadStudent(reply.text);
-    else if (isParent) ReadParent(reply.text);
+    TeacherUser teacher;
+    StudentUser student;
+    ParentsUser parent;
+    AnswerReader read = [](const std::string&, std::string*) { return true; };
+    if (isTeacher) read = ReadsInto(teacher);
+    else if (isParent) read = ReadsInto(parent);
+    else if (isStudent)
+        read = [&student](const std::string& text, std::string* error) {
+            if (!json::Read(text, student, error)) return false;
+            if (!student.user && error) *error = "no user in the student's answer";
+            return static_cast<bool>(student.user);
+        };
+    co_await GetUntilRead(*services().http, url, "Dashboard", read);
+    if (isTeacher) ReadTeacher(std::move(teacher));
+    else if (isStudent) ReadStudent(std::move(student));
+    else if (isParent) ReadParent(std::move(parent));
 }
 
 void Reload_Dashboard::Reload_TeacherStatus() {
@@ -67,13 +78,7 @@ void Reload_Dashboard::ReloadHeaders() {
 
 // ---- Teacher -------------------------------------------------------------------------------
 
-void Reload_Dashboard::ReadTeacher(const std::string& answer) {
-    TeacherUser read;
-    std::string error;
-    if (!json::Read(answer, read, &error)) {
-        Log("Dashboard: the teacher's answer is unreadable: " + error);
-        return;
-    }
+void Reload_Dashboard::ReadTeacher(TeacherUser read) {
     if (read.user) read.user->password = Text("");
     teacherUser = read;
     Prefs& prefs = *services().prefs;
@@ -129,13 +134,7 @@ void Reload_Dashboard::RestartTeacher(const TeacherUser& answer) {
 
 // ---- Student -------------------------------------------------------------------------------
 
-void Reload_Dashboard::ReadStudent(const std::string& answer) {
-    StudentUser read;
-    std::string error;
-    if (!json::Read(answer, read, &error) || !read.user) {
-        Log("Dashboard: the student's answer is unreadable or has no user: " + error);
-        return;
-    }
+void Reload_Dashboard::ReadStudent(StudentUser read) {
     read.user->password = Text("");
     studentUser = read;
     Prefs& prefs = *services().prefs;
@@ -156,13 +155,7 @@ void Reload_Dashboard::ReadStudent(const std::string& answer) {
 
 // ---- Parent --------------------------------------------------------------------------------
 
-void Reload_Dashboard::ReadParent(const std::string& answer) {
-    ParentsUser read;
-    std::string error;
-    if (!json::Read(answer, read, &error)) {
-        Log("Dashboard: the parent's answer is unreadable: " + error);
-        return;
-    }
+void Reload_Dashboard::ReadParent(ParentsUser read) {
     // The children's passwords are never kept.
     for (auto& child : read.children)
         if (child) child->password = Text("");

@@ -45,9 +45,9 @@ public:
 
 private:
     Routine Get_Dashboard();
-    void ReadTeacher(const std::string& answer);
-    void ReadStudent(const std::string& answer);
-    void ReadParent(const std::string& answer);
+    void ReadTeacher(TeacherUser read);
+    void ReadStudent(StudentUser read);
+    void ReadParent(ParentsUser read);
     void RestartTeacher(const TeacherUser& answer);
     void Restart(const char* notice);
     void StoreUserKeys(const Getdata_db::User& user, bool withIdAndRoom);

@@ -66,14 +66,8 @@ void RemoteConfig::Load_Start() {
 
 Routine RemoteConfig::Get_RemoteConfig(std::string schoolid) {
     const std::string url = RestUrl(services(), "/prod/remoteconfig", {{"schoolid", schoolid}});
-    HttpReply reply;
-    co_await GetUntilAnswered(*services().http, url, reply);
     List<Getdata_db::Remote_Config> entries;
-    std::string error;
-    if (!json::ReadList(reply.text, entries, &error)) {
-        Log("RemoteConfig: the answer is unreadable: " + error);
-        co_return;
-    }
+    co_await GetUntilRead(*services().http, url, "RemoteConfig", ReadsInto(entries));
     remote_Config = entries;
     for (const auto& entry : remote_Config)
         if (entry) StoreEntry(*entry, schoolid);

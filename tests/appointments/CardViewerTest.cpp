@@ -362,3 +362,87 @@ TEST_F(Finalising, TheLateStepBackLeavesAPageTheUserWentToAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Finalising, ASilentConnectionEndsWithTheNoticeAndTheViewerTakesTapsAgain) {
+    Finalise(FakeHttp::Silent());
+    double waited = 0;
+    while (w.ToastText().empty() && waited < 40) {
+        w.app.Advance(0.5);
+        waited += 0.5;
+    }
+    EXPECT_EQ(w.ToastText(), "Houve um problema na finalização! Tente novamente!") << "a hung connection must end";
+    EXPECT_GE(waited, w.viewer().retrySeconds);
+    const auto posts = w.app.http().Requests("POST", "/prod/calendly/status");
+    ASSERT_GE(posts.size(), 2u) << "the silent attempt is tried again";
+    for (const auto& p : posts) EXPECT_GT(p.timeoutSeconds, 0);
+    w.app.Advance(3.5);
+    EXPECT_FALSE(Loading());
+    EXPECT_EQ(w.ShownPage(), "Page_Scheduled_Teachers");
+
+    Tap(w.app, w.FirstCard(w.Upcoming()));
+    w.app.http().OnPost("/prod/calendly/status").Reply(FakeHttp::Ok("OK"));
+    w.viewer().FinishButton()->Click();
+    w.app.Advance(0.5);
+    EXPECT_EQ(w.app.http().Count("POST", "/prod/calendly/status"), static_cast<int>(posts.size()) + 1);
+    EXPECT_EQ(w.ShownPage(), "Page_Scheduled_Teachers");
+    EXPECT_FALSE(Loading());
+}
+
+struct RetriedCase {
+    const char* name;
+    const char* statusInTheLists;
+    bool finalised;
+};
+
+class RetriedAndAnsweredOtherwise : public Finalising, public ::testing::WithParamInterface<RetriedCase> {};
+
+// The first attempt got through but its answer was lost; the retry is refused because the
+// appointment is already finalised. Only the lists, read again, can tell.
+TEST_P(RetriedAndAnsweredOtherwise, ReadsTheListsAgainBeforeTheNotice) {
+    Appt now = kUpcoming;
+    now.status = GetParam().statusInTheLists;
+    w.app.http().OnGet("/prod/calendly/subject").Reply(FakeHttp::Ok(ListJson({now, kPast})));
+    const int lists = w.app.http().Count("/prod/calendly/subject");
+    w.app.http().OnPost("/prod/calendly/status").Reply(FakeHttp::Fail()).Reply(FakeHttp::Ok("Agendamento já finalizado"));
+    w.viewer().FinishButton()->Click();
+    w.app.Advance(2);
+
+    EXPECT_EQ(w.app.http().Count("POST", "/prod/calendly/status"), 2);
+    EXPECT_GT(w.app.http().Count("/prod/calendly/subject"), lists) << "the lists are read again";
+    if (GetParam().finalised) {
+        EXPECT_EQ(w.ToastText(), "");
+        EXPECT_EQ(w.ShownPage(), "Page_Scheduled_Teachers");
+        EXPECT_FALSE(Loading());
+        EXPECT_FALSE(w.app.prefs().HasKey("GoToCalendly"));
+        EXPECT_THAT(Keys(w.Past()), ::testing::Contains(kUpcoming.key)) << "the page shows it among the past ones";
+    } else {
+        EXPECT_EQ(w.ToastText(), "Houve um problema na finalização! Tente novamente!");
+        EXPECT_TRUE(Loading());
+        EXPECT_EQ(w.app.prefs().GetInt("GoToCalendly", 0), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Finalise, RetriedAndAnsweredOtherwise,
+                         ::testing::Values(RetriedCase{"AlreadyCompleted", "Completed", true},
+                                           RetriedCase{"StillScheduled", "Scheduled", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Opened from the all-appointments page, the viewer has two pages to return to.
+TEST_F(Finalising, AnOkAfterTheUserWentBackStepsNoFurther) {
+    w.back().Back_ToScene();
+    Tap(w.app, w.FirstCard(w.All()));
+    ASSERT_EQ(w.ShownPage(), "Page_CalendlyViewer");
+    Finalise(FakeHttp::Ok("OK").After(1.0));
+    w.back().Back_ToScene();
+    w.app.RunFrames(1);
+    const std::string all = w.pages().Page_Calendly_All->Name;
+    ASSERT_EQ(w.ShownPage(), all);
+    w.app.Advance(1.5);
+    EXPECT_EQ(w.ShownPage(), all) << "the user's own back step was the one the viewer owed";
+    EXPECT_FALSE(Loading());
+    EXPECT_FALSE(w.app.prefs().HasKey("GoToCalendly"));
+}
+
+}  // namespace

@@ -154,7 +154,7 @@ TEST(StudentPage, AnAnswerThatIsNotTheListKeepsTheCardsAndIsAskedAgainPaced) {
     w.app.Advance(0.1);
     EXPECT_THAT(Keys(w.student().Content_Calendly), ElementsAre("aurora_Português_2024-03-08 10:00:00"))
         << "the cards stay while the answers are bad";
-    EXPECT_TRUE(log.Contains("answer unreadable")) << log.Joined();
+    EXPECT_TRUE(log.Contains("the answer is unreadable")) << log.Joined();
     const int early = w.app.http().Count("/prod/calendly/user");
     EXPECT_LE(early, 3) << "paced, not a hot loop";
     w.app.Advance(10);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "backend/LocalBackend.h"
@@ -84,6 +86,24 @@ TEST_F(WebView, RefusesEverythingButTheWeb) {
     }
     EXPECT_FALSE(browser->OpenLocalFile("/etc/passwd"));
     EXPECT_FALSE(browser->IsOpen());
+}
+
+// The engine (about 100 MB with its helper processes) waits for the first page really opened;
+// the profile made then keeps nothing on disk.
+TEST_F(WebView, StartsTheEngineOnlyForTheFirstPageOpened) {
+    EXPECT_FALSE(browser->OpenUrl("file:///etc/passwd"));
+    browser->ClearCache();
+    browser->Close();
+    EXPECT_FALSE(browser->EngineStarted());
+    EXPECT_EQ(browser->view(), nullptr);
+
+    ASSERT_TRUE(OpenAndLoad(server->restBase().toStdString() + "/agendar?a1=u-ana"));
+    EXPECT_TRUE(browser->EngineStarted());
+    QWebEngineProfile* profile = browser->view()->page()->profile();
+    EXPECT_TRUE(profile->isOffTheRecord());
+    EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
+    EXPECT_FALSE(profile->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+    browser->ClearCache();
 }
 
 TEST_F(WebView, ShowsTheBookingFormUnderItsBarAndKeepsThePageOnTheWeb) {

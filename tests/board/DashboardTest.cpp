@@ -198,7 +198,7 @@ TEST(Dashboard, AnUnreadableAnswerChangesNothing) {
              {"FullName", "Juliana Martins"}, {"SchoolID_User", "aurora"}, {"LevelID", "3Ano"}, {"ProfileType", "Student"}})
         EXPECT_EQ(w.app.prefs().GetString(key), value) << key;
     EXPECT_FALSE(w.Restarted());
-    EXPECT_TRUE(log.Contains("Dashboard: the student's answer is unreadable"));
+    EXPECT_TRUE(log.Contains("Dashboard: the answer is unreadable"));
 }
 
 TEST(Dashboard, TheReReadIsSentAgainUntilItAnswers) {

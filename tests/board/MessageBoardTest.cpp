@@ -110,7 +110,11 @@ TEST(MessageBoard, AnUnreadableAnswerLeavesTheBoardAsItWas) {
     EXPECT_TRUE(b.Cards().empty());
     EXPECT_FALSE(b.BadgeShown());
     EXPECT_TRUE(log.Contains("Messages: the answer is unreadable"));
-    EXPECT_EQ(b.app.http().Count("/prod/message"), 1);
+    b.app.Advance(2);
+    EXPECT_GE(b.app.http().Count("/prod/message"), 2) << "an unreadable answer is asked again";
+    EXPECT_LE(b.app.http().Count("/prod/message"), 4) << "paced, not a hot loop";
+    EXPECT_TRUE(b.Cards().empty());
+    EXPECT_FALSE(b.BadgeShown());
 }
 
 TEST(MessageBoard, OpeningANoticeShowsItOnItsPageAndMarksItReadOnce) {

@@ -368,9 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         NothingStoredCase{"ParentWithoutChildList", MakeUser("u-p", "Parent", ""), R"({"user":{}})",
                           std::string(Login_Main::kNoChild)},
         NothingStoredCase{"UnknownProfileKind", MakeUser("u-x", "Admin", "aurora"), R"({"user":{}})",
-                          std::string(Login_Main::kUnknownProfile)},
-        NothingStoredCase{"UnreadableDashboard", MakeUser("u-ana", "Student", "aurora"), R"({"user":"ana"})",
-                          std::string(Login_Main::kUnreadableAnswer)}),
+                          std::string(Login_Main::kUnknownProfile)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A failed catalogue download at login -----------------------------------------------------

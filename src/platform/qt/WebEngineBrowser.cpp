@@ -84,9 +84,13 @@ void WebEngineBrowser::PrepareProcess() {
     if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-WebEngineBrowser::WebEngineBrowser(QWidget* window) : window_(window) {
-    PrepareProcess();
-    profile_ = new QWebEngineProfile(window);  // no storage name: off the record
+WebEngineBrowser::WebEngineBrowser(QWidget* window) : window_(window) { PrepareProcess(); }
+
+// The first profile starts Chromium and its helper processes (about 100 MB): only a page that
+// is really opened pays for it.
+QWebEngineProfile* WebEngineBrowser::Profile() {
+    if (profile_ || !window_) return profile_;
+    profile_ = new QWebEngineProfile(window_);  // no storage name: off the record
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_, [](QWebEngineDownloadRequest* d) {
@@ -101,6 +105,7 @@ WebEngineBrowser::WebEngineBrowser(QWidget* window) : window_(window) {
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
     s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    return profile_;
 }
 
 WebEngineBrowser::~WebEngineBrowser() {
@@ -110,7 +115,7 @@ WebEngineBrowser::~WebEngineBrowser() {
 }
 
 void WebEngineBrowser::Present(const BrowserOptions& options) {
-    if (!panel_ && window_) {
+    if (!panel_ && window_ && Profile()) {
         panel_ = new QWidget(window_);
         panel_->setObjectName("InAppBrowser");
         panel_->setAutoFillBackground(true);

@@ -26,6 +26,8 @@ public:
     void ClearCache() override;
     void Close() override;
     bool IsOpen() const override;
+    // Whether the web engine has been started (it is, at the first page opened).
+    bool EngineStarted() const { return profile_ != nullptr; }
 
     // For tests and screenshots.
     QWebEngineView* view() const;
@@ -41,6 +43,7 @@ protected:
     bool OpenWebUrl(const QUrl& url, const BrowserOptions& options) override;
 
 private:
+    QWebEngineProfile* Profile();
     void Present(const BrowserOptions& options);
     void UserCloses();
 

@@ -11,15 +11,38 @@ Routine SendUntilAnswered(Http& http, HttpRequest request, HttpReply& reply) {
         Log(reply.error);
     }
 }
+
+HttpRequest JsonRequest(std::string method, std::string url, std::string body = {}) {
+    return HttpRequest{.method = std::move(method), .url = std::move(url), .body = std::move(body), .headers = JsonHeaders(), .timeoutSeconds = 0};
+}
 }  // namespace
 
 Routine GetUntilAnswered(Http& http, std::string url, HttpReply& reply) {
-    return SendUntilAnswered(http, HttpRequest{.method = "GET", .url = std::move(url), .body = {}, .headers = JsonHeaders(), .timeoutSeconds = 0},
-                             reply);
+    return SendUntilAnswered(http, JsonRequest("GET", std::move(url)), reply);
 }
 
 Routine PostUntilAnswered(Http& http, std::string url, std::string body, HttpReply& reply) {
-    return SendUntilAnswered(
-        http, HttpRequest{.method = "POST", .url = std::move(url), .body = std::move(body), .headers = JsonHeaders(), .timeoutSeconds = 0},
-        reply);
+    return SendUntilAnswered(http, JsonRequest("POST", std::move(url), std::move(body)), reply);
+}
+
+Routine SendUntilRead(Http& http, HttpRequest request, const char* what, AnswerReader read, HttpReply* reply,
+                      FailureNote failed) {
+    for (RetryPacer pacer;; co_await pacer.Pause()) {
+        HttpReply answer = co_await http.Send(request);
+        std::string error = answer.error;
+        if (answer.Ok()) {
+            error.clear();
+            if (read(answer.text, &error)) {
+                if (reply) *reply = std::move(answer);
+                co_return;
+            }
+            error = "the answer is unreadable" + (error.empty() ? std::string() : ": " + error);
+        }
+        Log(std::string(what) + ": " + error + "; asking again");
+        if (failed) failed(error);
+    }
+}
+
+Routine GetUntilRead(Http& http, std::string url, const char* what, AnswerReader read, HttpReply* reply, FailureNote failed) {
+    return SendUntilRead(http, JsonRequest("GET", std::move(url)), what, std::move(read), reply, std::move(failed));
 }

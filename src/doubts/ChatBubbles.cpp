@@ -1,6 +1,8 @@
 // Text bubbles and their marks: sent, received by the back end, read by the other party.
 #include <QEvent>
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
@@ -260,6 +262,27 @@ void Chat_WebSocket::CleanMessages_View() {
     }
     byUuid_.Clear();
     ownUnread_.clear();
+}
+
+std::vector<Chat_Card_Message*> Chat_WebSocket::CleanMessages_ViewKeepingUnconfirmed(const std::vector<std::string>& held) {
+    contentHeight = 150;
+    std::vector<Chat_Card_Message*> kept;
+    Object* content = Content_Chat.get();
+    if (!content) return kept;
+    const std::unordered_set<std::string_view> server(held.begin(), held.end());
+    // From the end, as CleanMessages_View; what is kept is put back in order after.
+    for (size_t i = content->childCount(); i-- > 0;) {
+        Object* child = content->child(i);
+        auto* b = child->GetComponent<Chat_Card_Message>();
+        if (b && !b->leftSide && b->serverReceived == 0 && !b->uuid.empty() && !server.contains(b->uuid)) {
+            kept.push_back(b);
+            continue;
+        }
+        engine().Destroy(child);
+    }
+    std::reverse(kept.begin(), kept.end());
+    std::erase_if(ownUnread_, [](const Ref<Chat_Card_Message>& r) { return !r; });
+    return kept;
 }
 
 void Chat_WebSocket::Reload_ChatMessages_ServerReceived() {

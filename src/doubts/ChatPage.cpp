@@ -128,9 +128,8 @@ void Chat_WebSocket::SendMessage(ui::TextInput* messageSend) {
         pending.typeName = std::string(json::InfoOf<ws::Create_FastDoubt>().name);
         pending.createUuid = true;
         createUuid_ = uuid;
-        createConnection_ = -1;
-        createEchoMaybeLost_ = false;
-        if (SendOrQueue(std::move(pending))) createConnection_ = connection_;
+        newDoubts_.push_back(NewDoubt{uuid, SubjectID, text, date, stamp, -1});
+        if (SendOrQueue(std::move(pending))) newDoubts_.back().connection = connection_;
     } else {
         auto message = TextRecord<ws::Message>("chat_message", text, uuid, me);
         message.fastdoubtid = fastdoubtIdResult;
@@ -264,8 +263,8 @@ void Chat_WebSocket::Reset_FastdoubtID() {
         cacheImage.user->SetPicture(Sprite_DefaultIcon);
     }
     Create_FastDoubt = false;
+    // A new doubt typed here still goes out and becomes a card; it is just no longer on screen.
     createUuid_.clear();
-    createEchoMaybeLost_ = false;
 }
 
 void Chat_WebSocket::SmoothScroll() {

@@ -173,6 +173,12 @@ public:
     bool TeacherSide() const;
     // Texts and new doubts typed while the connection was not open, oldest first.
     size_t OutboxSize() const { return outbox_.size(); }
+    // A new doubt typed in this subject whose echo has not come shows again, its input locked,
+    // when its chat is opened again: one question never opens two doubts.
+    void ResumeNewDoubt();
+    // Empties the chat except the user's own bubbles the back end has not confirmed and `held`
+    // does not hold; those stay, in order, and are returned.
+    std::vector<Chat_Card_Message*> CleanMessages_ViewKeepingUnconfirmed(const std::vector<std::string>& held);
 
     // Called by the student area after it processed a list answer to a request started at
     // `requestStartedAt` (engine time): settles a new doubt whose echo was lost in a drop.
@@ -213,7 +219,20 @@ private:
     Getdata_db::FastDoubtUserId* CachedStudentDoubt(const std::string& id) const;
     Getdata_db::FastDoubtSubjectId* CachedTeacherDoubt(const std::string& id) const;
 
+    // A new doubt's first text, typed and not echoed yet, whatever chat is open now.
+    struct NewDoubt {
+        std::string uuid;
+        std::string subject;
+        std::string text;
+        std::string date;
+        std::int64_t stamp = 0;
+        int connection = -1;  // the connection it went out on; -1 while it waits in the outbox
+    };
+    NewDoubt* NewDoubtByUuid(const std::string& uuid);
+    void SettleLostNewDoubts();
+
     std::deque<Pending> outbox_;
+    std::vector<NewDoubt> newDoubts_;
     bool announced_ = false;        // the open handler ran for this connection
     RetryPacer pacer_;
     double nextConnectAt_ = 0;
@@ -222,9 +241,8 @@ private:
     bool draining_ = false;
     bool refillAfterDrain_ = false;
     bool resizeAfterDrain_ = false;
-    // A new doubt whose echo has not come: its bubble's uuid and the connection it went out on.
+    // The open chat's new doubt whose echo has not come: its bubble's uuid.
     std::string createUuid_;
-    int createConnection_ = 0;
     double reopenedAt_ = -1;
     bool createEchoMaybeLost_ = false;
     // Bubbles by uuid, and the own bubbles not yet marked read.

@@ -161,10 +161,13 @@ TEST(ChatReloadMode, ANewerCachedMessageRebuildsOtherwiseBubblesAreRewrittenByUu
     EXPECT_EQ(bubbles[3]->mark(), Chat_Card_Message::Mark::Read);
     EXPECT_EQ(bubbles[1]->mark(), Chat_Card_Message::Mark::Read);
 
-    // A message the chat lacks: rebuilt whole from the cache.
+    // A message the chat lacks: rebuilt whole from the cache; the own text the back end does not
+    // hold yet stays, after the rebuilt ones, and is still the bubble its echo finds.
     read.append(Msg("x", "d", "u-ana", "quatro", "false", 40));
     w.Reload(false, true, Answer({TDoubt("x", "Teacher Accepted", 5, read)}));
-    EXPECT_THAT(BubbleTexts(chat), ElementsAre("um", "dois", "três", "quatro"));
+    EXPECT_THAT(BubbleTexts(chat), ElementsAre("um", "dois", "três", "quatro", "perdida"));
+    EXPECT_EQ(chat.Bubbles().back(), mine);
+    EXPECT_EQ(chat.BubbleByUuid("local"), mine);
 }
 
 // The chat on screen while a push rebuilds it: every bubble is shown and laid out in order

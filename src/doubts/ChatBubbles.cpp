@@ -77,7 +77,18 @@ void Chat_Card_Message::SetMessageText(const std::string& text) {
         txt_message->SetRich(true);
         // The other party's text is shown as it was typed; only the app's own tags are markup.
         txt_message->SetText(ui::EscapeRich(text) + (errorShown_ ? kConnectionError : ""));
+        if (fitsText_) FitTextToWidth();
     }
+}
+
+void Chat_Card_Message::FitTextToWidth() {
+    fitsText_ = true;
+    ui::Label* label = txt_message;
+    if (!label) return;
+    // A wrapped text takes the height its lines need at the bubble's width; never a negative one.
+    const int width = std::clamp(label->PreferredWidth(), 1, kBubbleTextWidth);
+    label->setFixedWidth(width);
+    label->setMinimumHeight(std::max(0, label->PreferredHeight(width)));
 }
 
 void Chat_Card_Message::SetHourText(const std::string& hour) {
@@ -178,12 +189,7 @@ Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, 
     if (!bubble) return nullptr;
     bubble->leftSide = left;
     bubble->SetMessageText(text);
-    if (ui::Label* label = bubble->txt_message; label && !picture) {
-        // A wrapped text takes the height its lines need at the bubble's width.
-        const int width = std::min(label->PreferredWidth(), kBubbleTextWidth);
-        label->setFixedWidth(std::max(width, 1));
-        label->setMinimumHeight(label->PreferredHeight(width));
-    }
+    if (!picture) bubble->FitTextToWidth();
     bubble->SetHourText(date);
     bubble->uuid = UUID;
     bubble->userid = userid;
@@ -386,4 +392,6 @@ void Chat_Card_Message::Open_ImageViewer() {
     if (!sc) return;
     if (GoBack* back = Find<GoBack>(true)) back->BackToPage.push_back(sc->actives_Pages.Page_Chat);
     sc->NavigateToPage(sc->actives_Pages.Page_Chat_ImageViewer);
+    // What comes while the viewer covers the chat is read once the user is back in it.
+    if (Chat_WebSocket* chat = chat_WebSocket.get()) chat->Send_MessagesAlreadyReadWhenShown();
 }

@@ -131,6 +131,8 @@ void Chat_WebSocket::Update() {
         }
     }
 
+    if (readOwed_ && ChatShown()) Send_MessagesAlreadyReadWhenShown();
+
     if (currentTime < timeSendPing) {
         currentTime += static_cast<float>(engine().deltaTime());
     } else {

@@ -228,6 +228,26 @@ void Chat_WebSocket::Send_MessagesAlreadyRead() {
     Log("Send_MessagesAlreadyRead: " + id);
 }
 
+void Chat_WebSocket::Send_MessagesAlreadyReadWhenShown() {
+    if (!ChatShown()) {
+        readOwed_ = true;
+        return;
+    }
+    readOwed_ = false;
+    if (NoDoubt(fastdoubtIdResult)) return;
+    const std::string me = UserID();
+    const auto read = [&](auto* doubt) {
+        if (!doubt) return;
+        for (auto& m : doubt->messages)
+            if (m && !(m->senderid == me)) m->alreadyviewed = "true";
+        refillAfterDrain_ = true;
+    };
+    if (TeacherSide()) read(CachedTeacherDoubt(fastdoubtIdResult));
+    else if (isStudent) read(CachedStudentDoubt(fastdoubtIdResult));
+    if (!draining_) AfterDrain();
+    Send_MessagesAlreadyRead();
+}
+
 bool Chat_WebSocket::Teacher_Status_Click(const std::string& Status) {
     fastDoubtTeacherStatuses = List<Getdata_db::FastDoubtTeacherStatus>::Empty();
     if (services().saveFile && services().saveFile->Exists("FastDoubtTeacherStatus"))
@@ -258,6 +278,7 @@ void Chat_WebSocket::SetSubjectText(const std::string& text) {
 
 void Chat_WebSocket::Reset_FastdoubtID() {
     fastdoubtIdResult.clear();
+    readOwed_ = false;
     if (cacheImage.user) {
         cacheImage.CancelPending();
         cacheImage.user->SetPicture(Sprite_DefaultIcon);

@@ -131,6 +131,9 @@ public:
     void Hide_MenuButtons();
     void Send_Typing(const std::string& typing, bool isTyping);
     void Send_MessagesAlreadyRead();
+    // The read mark of the open doubt once the chat page is on screen (now, when it is): what
+    // came while another page covered it is read when the user is back.
+    void Send_MessagesAlreadyReadWhenShown();
     // True when the availability went out.
     bool Teacher_Status_Click(const std::string& Status);
     // The own bubble of a picture being sent, with its loading veil.
@@ -234,6 +237,7 @@ private:
     std::deque<Pending> outbox_;
     std::vector<NewDoubt> newDoubts_;
     bool announced_ = false;        // the open handler ran for this connection
+    bool readOwed_ = false;         // a read mark waits for the chat page to be shown
     RetryPacer pacer_;
     double nextConnectAt_ = 0;
     double openedAt_ = -1;

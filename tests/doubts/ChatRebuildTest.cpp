@@ -242,7 +242,8 @@ TEST(HistoricFastDoubtCard, OpensItsDoubtWithTheOlderTitlesAndSendsTheReadMarkAt
     EXPECT_EQ(w.chat().Bubbles().size(), 2u);
     EXPECT_FALSE(w.chat().if_SendMessage->IsInteractable());
     EXPECT_TRUE(w.sc().actives_Pages.Page_Chat->Shown());
-    EXPECT_EQ(w.SentOf("alreadyviewed").size(), 1u);
+    ASSERT_EQ(w.SentOf("alreadyviewed").size(), 1u);
+    EXPECT_EQ(Obj(w.SentOf("alreadyviewed")[0]).value("fastdoubtid").toString(), "h") << "sent once the chat is shown";
 
     // Without an id it does nothing.
     card->subjectid_userid_date.clear();

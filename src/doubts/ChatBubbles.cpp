@@ -263,6 +263,8 @@ Chat_Card_Message* Chat_WebSocket::BubbleByUuid(const std::string& uuid) const {
 void Chat_WebSocket::CleanMessages_View() {
     contentHeight = 150;
     if (Object* content = Content_Chat.get()) {
+        // An empty chat's column keeps this height; bubbles make it grow.
+        if (QWidget* column = content->widget()) column->setMinimumHeight(static_cast<int>(contentHeight));
         // From the end: each removal is then a pop.
         while (content->childCount() > 0) engine().Destroy(content->child(content->childCount() - 1));
     }

@@ -5,6 +5,7 @@
 
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
+#include "doubts/MobileKeyboard_Status.h"
 #include "doubts/StudentArea.h"
 #include "platform/json/Json.h"
 #include "platform/services/DeviceClock.h"
@@ -299,10 +300,18 @@ void Chat_WebSocket::Chat_Sounds(const std::string& clip) {
 void Chat_WebSocket::MobileKeyboard_isFocused() {
     if (chatOffsetMax != QPoint(0, 0)) chatOffsetMax = QPoint(0, 0);
     if (chatOffsetMin != QPoint(0, 543)) chatOffsetMin = QPoint(0, 543);
+    ApplyRectOffsets(ChatScroll, chatOffsetMin, chatOffsetMax);
     if (ChatScroll && ChatScroll->VerticalNormalizedPosition() != 0) ChatScroll->SetVerticalNormalizedPosition(0);
 }
 
 void Chat_WebSocket::MobileKeyboard_noFocused() {
     if (chatOffsetMax != QPoint(0, 0)) chatOffsetMax = QPoint(0, 0);
     if (chatOffsetMin != QPoint(0, 80)) chatOffsetMin = QPoint(0, 80);
+    ApplyRectOffsets(ChatScroll, chatOffsetMin, chatOffsetMax);
+}
+
+void Chat_WebSocket::AnchorContent(float anchorY) {
+    contentAnchorY = anchorY;
+    // Felt while the bubbles do not fill the list; a longer chat scrolls to its newest end anyway.
+    if (ChatScroll) ChatScroll->Content()->SetChildAlignment(anchorY >= 0.5f ? Qt::AlignTop : Qt::AlignBottom);
 }

@@ -103,6 +103,8 @@ public:
     QPoint chatOffsetMax{0, 0};
     float contentAnchorY = 1;  // 1: bubbles start at the top; 0: at the bottom
     float contentHeight = 150;
+    // Bubbles that do not fill the list sit at its top (1) or its bottom (0).
+    void AnchorContent(float anchorY);
 
     void Awake() override;
     void Start() override;

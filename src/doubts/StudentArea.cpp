@@ -498,7 +498,7 @@ void OpenChat::OpenChat_Click() {
     if (chat->bnt_SendImage) chat->bnt_SendImage->SetInteractable(true);
     chat->CleanMessages_View();
     chat->ResumeNewDoubt();
-    chat->contentAnchorY = 1;
+    chat->AnchorContent(1);
     if (!sc) return;
     Page* back = sc->ProfileType == "Student" || sc->ProfileType == "Parent" ? sc->actives_Pages.Page_Doubts_Student_Classes
                                                                              : sc->actives_Pages.Page_Doubts_Teacher_Classes;

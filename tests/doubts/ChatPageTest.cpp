@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include "ChatKit.h"
+#include "doubts/MobileKeyboard_Status.h"
 #include "platform/services/SaveFileRecords.h"
 
 using namespace chatkit;
@@ -245,6 +246,54 @@ TEST(ChatPageBack, ABackStepOutOfTheChatEmptiesItAndForgetsTheDoubt) {
     EXPECT_THAT(w.Bubbles(), IsEmpty());
     EXPECT_EQ(w.chat().fastdoubtIdResult, "");
     EXPECT_TRUE(w.sc().actives_Pages.Page_Doubts_Student_Classes->Shown());
+}
+
+TEST(ChatPageKeyboard, TheBubbleListMovesClearOfTheKeyboardAndBack) {
+    ChatWorld w;
+    w.OpenDoubt(kOpen);
+    ui::ScrollView* scroll = w.chat().ChatScroll;
+    const QRect rest = scroll->viewport()->geometry();
+    ASSERT_GT(rest.height(), 500);
+
+    w.chat().if_SendMessage->onSelect.Invoke(w.chat().if_SendMessage->Text());
+    w.app.RunFrames(1);
+    const QRect typing = scroll->viewport()->geometry();
+    EXPECT_EQ(typing.top(), rest.top());
+    EXPECT_EQ(rest.bottom() - typing.bottom(), 543 - 80) << "the list's bottom edge rises above the keyboard";
+
+    w.chat().if_SendMessage->onDeselect.Invoke(w.chat().if_SendMessage->Text());
+    w.app.RunFrames(1);
+    EXPECT_EQ(scroll->viewport()->geometry(), rest);
+}
+
+TEST(ChatPageKeyboard, TheStandaloneKeyboardLayoutLiftsTheListByHalfTheScreen) {
+    ChatWorld w;
+    w.OpenDoubt(kOpen);
+    ui::ScrollView* scroll = w.chat().ChatScroll;
+    const QRect rest = scroll->viewport()->geometry();
+    Object* o = w.app.engine().CreateObject("KeyboardLayout");
+    auto* layout = o->AddComponent<MobileKeyboard_Status>();
+    layout->scroll_Chat = scroll;
+    layout->keyboard = w.chat().if_SendMessage;
+    w.app.RunFrames(1);
+    EXPECT_EQ(scroll->viewport()->geometry(), rest) << "no keyboard: the list stays";
+    layout->Scroll_Show();  // as its frame does while the keyboard is up
+    ui::ScrollView::FlushLayout();
+    const int lift = w.app.device().ScreenSize().height() / 2 - 120 - 80;
+    EXPECT_EQ(rest.bottom() - scroll->viewport()->geometry().bottom(), lift);
+    layout->Scroll_Hide();
+    ui::ScrollView::FlushLayout();
+    EXPECT_EQ(scroll->viewport()->geometry(), rest);
+}
+
+TEST(ChatPageClean, AnEmptiedChatsColumnIs150High) {
+    ChatWorld w;
+    w.OpenDoubt(kOpen);
+    w.Send("oi");
+    w.chat().CleanMessages_View();
+    w.app.RunFrames(2);
+    EXPECT_THAT(w.Bubbles(), IsEmpty());
+    EXPECT_EQ(w.chat().Content_Chat->widget()->height(), 150);
 }
 
 }  // namespace

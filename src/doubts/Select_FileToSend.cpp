@@ -155,11 +155,17 @@ Routine Select_FileToSend::Attach(PathRequestPtr request, Shape shape) {
     Deliver(attachment, to);
 }
 
+void Select_FileToSend::Deliver(const Attachment& attachment) {
+    Destination here;
+    if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) here = {chat->fastdoubtIdResult, chat->SubjectID, true};
+    Deliver(attachment, here);
+}
+
 void Select_FileToSend::Deliver(const Attachment& attachment, const Destination& to) {
     Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
     if (!chat) return;
-    const bool sameChat =
-        chat->ChatShown() && chat->fastdoubtIdResult == to.fastdoubtid && chat->SubjectID == to.subjectid;
+    const bool sameChat = to.openNow || (chat->ChatShown() && chat->fastdoubtIdResult == to.fastdoubtid &&
+                                         chat->SubjectID == to.subjectid);
     if (!sameChat && to.fastdoubtid.empty()) {
         // Picked before the doubt existed, in a chat left since: sent now it would open a doubt
         // nobody asked for.

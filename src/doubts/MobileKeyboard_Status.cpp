@@ -21,7 +21,8 @@ void ApplyRectOffsets(ui::ScrollView* scroll, QPointF offsetMin, QPointF offsetM
         box->insertWidget(box->indexOf(scroll) + 1, strip);
     }
     if (strip) {
-        strip->setFixedHeight(room);
+        // The column's spacing before the strip is part of the room.
+        strip->setFixedHeight(std::max(0, room - std::max(0, box->spacing())));
         strip->setVisible(room > 0);
     }
     // Sideways and above, the app's offsets are 0: the list keeps the page's width and top.

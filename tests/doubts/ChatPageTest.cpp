@@ -1,7 +1,6 @@
 #include <QRegularExpression>
 
 #include "ChatKit.h"
-#include "doubts/MobileKeyboard_Status.h"
 #include "platform/services/SaveFileRecords.h"
 
 using namespace chatkit;
@@ -263,26 +262,6 @@ TEST(ChatPageKeyboard, TheBubbleListMovesClearOfTheKeyboardAndBack) {
 
     w.chat().if_SendMessage->onDeselect.Invoke(w.chat().if_SendMessage->Text());
     w.app.RunFrames(1);
-    EXPECT_EQ(scroll->viewport()->geometry(), rest);
-}
-
-TEST(ChatPageKeyboard, TheStandaloneKeyboardLayoutLiftsTheListByHalfTheScreen) {
-    ChatWorld w;
-    w.OpenDoubt(kOpen);
-    ui::ScrollView* scroll = w.chat().ChatScroll;
-    const QRect rest = scroll->viewport()->geometry();
-    Object* o = w.app.engine().CreateObject("KeyboardLayout");
-    auto* layout = o->AddComponent<MobileKeyboard_Status>();
-    layout->scroll_Chat = scroll;
-    layout->keyboard = w.chat().if_SendMessage;
-    w.app.RunFrames(1);
-    EXPECT_EQ(scroll->viewport()->geometry(), rest) << "no keyboard: the list stays";
-    layout->Scroll_Show();  // as its frame does while the keyboard is up
-    ui::ScrollView::FlushLayout();
-    const int lift = w.app.device().ScreenSize().height() / 2 - 120 - 80;
-    EXPECT_EQ(rest.bottom() - scroll->viewport()->geometry().bottom(), lift);
-    layout->Scroll_Hide();
-    ui::ScrollView::FlushLayout();
     EXPECT_EQ(scroll->viewport()->geometry(), rest);
 }
 

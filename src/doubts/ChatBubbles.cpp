@@ -1,6 +1,8 @@
 // Text bubbles and their marks: sent, received by the back end, read by the other party.
 #include <QEvent>
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
@@ -75,7 +77,18 @@ void Chat_Card_Message::SetMessageText(const std::string& text) {
         txt_message->SetRich(true);
         // The other party's text is shown as it was typed; only the app's own tags are markup.
         txt_message->SetText(ui::EscapeRich(text) + (errorShown_ ? kConnectionError : ""));
+        if (fitsText_) FitTextToWidth();
     }
+}
+
+void Chat_Card_Message::FitTextToWidth() {
+    fitsText_ = true;
+    ui::Label* label = txt_message;
+    if (!label) return;
+    // A wrapped text takes the height its lines need at the bubble's width; never a negative one.
+    const int width = std::clamp(label->PreferredWidth(), 1, kBubbleTextWidth);
+    label->setFixedWidth(width);
+    label->setMinimumHeight(std::max(0, label->PreferredHeight(width)));
 }
 
 void Chat_Card_Message::SetHourText(const std::string& hour) {
@@ -176,12 +189,7 @@ Chat_Card_Message* Chat_WebSocket::Create_Message_Card(const std::string& UUID, 
     if (!bubble) return nullptr;
     bubble->leftSide = left;
     bubble->SetMessageText(text);
-    if (ui::Label* label = bubble->txt_message; label && !picture) {
-        // A wrapped text takes the height its lines need at the bubble's width.
-        const int width = std::min(label->PreferredWidth(), kBubbleTextWidth);
-        label->setFixedWidth(std::max(width, 1));
-        label->setMinimumHeight(label->PreferredHeight(width));
-    }
+    if (!picture) bubble->FitTextToWidth();
     bubble->SetHourText(date);
     bubble->uuid = UUID;
     bubble->userid = userid;
@@ -255,11 +263,34 @@ Chat_Card_Message* Chat_WebSocket::BubbleByUuid(const std::string& uuid) const {
 void Chat_WebSocket::CleanMessages_View() {
     contentHeight = 150;
     if (Object* content = Content_Chat.get()) {
+        // An empty chat's column keeps this height; bubbles make it grow.
+        if (QWidget* column = content->widget()) column->setMinimumHeight(static_cast<int>(contentHeight));
         // From the end: each removal is then a pop.
         while (content->childCount() > 0) engine().Destroy(content->child(content->childCount() - 1));
     }
     byUuid_.Clear();
     ownUnread_.clear();
+}
+
+std::vector<Chat_Card_Message*> Chat_WebSocket::CleanMessages_ViewKeepingUnconfirmed(const std::vector<std::string>& held) {
+    contentHeight = 150;
+    std::vector<Chat_Card_Message*> kept;
+    Object* content = Content_Chat.get();
+    if (!content) return kept;
+    const std::unordered_set<std::string_view> server(held.begin(), held.end());
+    // From the end, as CleanMessages_View; what is kept is put back in order after.
+    for (size_t i = content->childCount(); i-- > 0;) {
+        Object* child = content->child(i);
+        auto* b = child->GetComponent<Chat_Card_Message>();
+        if (b && !b->leftSide && b->serverReceived == 0 && !b->uuid.empty() && !server.contains(b->uuid)) {
+            kept.push_back(b);
+            continue;
+        }
+        engine().Destroy(child);
+    }
+    std::reverse(kept.begin(), kept.end());
+    std::erase_if(ownUnread_, [](const Ref<Chat_Card_Message>& r) { return !r; });
+    return kept;
 }
 
 void Chat_WebSocket::Reload_ChatMessages_ServerReceived() {
@@ -363,4 +394,6 @@ void Chat_Card_Message::Open_ImageViewer() {
     if (!sc) return;
     if (GoBack* back = Find<GoBack>(true)) back->BackToPage.push_back(sc->actives_Pages.Page_Chat);
     sc->NavigateToPage(sc->actives_Pages.Page_Chat_ImageViewer);
+    // What comes while the viewer covers the chat is read once the user is back in it.
+    if (Chat_WebSocket* chat = chat_WebSocket.get()) chat->Send_MessagesAlreadyReadWhenShown();
 }

@@ -131,6 +131,8 @@ void Chat_WebSocket::Update() {
         }
     }
 
+    if (readOwed_ && ChatShown()) Send_MessagesAlreadyReadWhenShown();
+
     if (currentTime < timeSendPing) {
         currentTime += static_cast<float>(engine().deltaTime());
     } else {
@@ -174,6 +176,8 @@ void Chat_WebSocket::OnOpen() {
         announce.os = ws::OsName(device.IsAndroid(), device.IsIPhone());
         SendWebSocketMessage(announce);
     }
+    // What was typed while closed goes before the lists are asked for: their answer then holds it.
+    FlushOutbox();
     if (ReloadChat) {
         ReloadChat = false;
         canSendMessage = true;
@@ -182,10 +186,11 @@ void Chat_WebSocket::OnOpen() {
         Send_MessagesAlreadyRead();
         // The roll call's open class and its subject's calendar are asked again.
         if (GetStudents_Atendence* roll = Find<GetStudents_Atendence>(true)) roll->ReloadAfterReconnect();
-        if (!createUuid_.empty() && createConnection_ > 0 && createConnection_ != connection_) {
-            createEchoMaybeLost_ = true;
-            reopenedAt_ = engine().unscaledTime();
-        }
+        for (const NewDoubt& d : newDoubts_)
+            if (d.connection > 0 && d.connection != connection_) {
+                createEchoMaybeLost_ = true;
+                reopenedAt_ = engine().unscaledTime();
+            }
         if (isStudent) {
             if (StudentArea* area = Lazy(studentArea, true)) area->Call_Coroutine_Doubts(true, true, "");
         } else {
@@ -193,7 +198,6 @@ void Chat_WebSocket::OnOpen() {
         }
         ReloadAppointments();
     }
-    FlushOutbox();
 }
 
 void Chat_WebSocket::FlushOutbox() {
@@ -204,7 +208,7 @@ void Chat_WebSocket::FlushOutbox() {
             outbox_.push_front(std::move(next));
             return;
         }
-        if (next.createUuid && createUuid_ == next.uuid) createConnection_ = connection_;
+        if (NewDoubt* d = next.createUuid ? NewDoubtByUuid(next.uuid) : nullptr) d->connection = connection_;
     }
 }
 
@@ -362,18 +366,45 @@ Getdata_db::FastDoubtUserId* Chat_WebSocket::CachedStudentDoubt(const std::strin
     return nullptr;
 }
 
+Chat_WebSocket::NewDoubt* Chat_WebSocket::NewDoubtByUuid(const std::string& uuid) {
+    for (NewDoubt& d : newDoubts_)
+        if (d.uuid == uuid) return &d;
+    return nullptr;
+}
+
+void Chat_WebSocket::ResumeNewDoubt() {
+    createUuid_.clear();
+    const NewDoubt* waiting = nullptr;
+    for (const NewDoubt& d : newDoubts_)
+        if (d.subject == SubjectID) waiting = &d;
+    if (!waiting) return;
+    createUuid_ = waiting->uuid;
+    Create_FastDoubt = true;
+    Create_Message_Card(waiting->uuid, waiting->text, waiting->date, "false", 0, waiting->stamp, UserID(), "", "R",
+                        "message", " ", "thumb", nullptr, true, false);
+    if (if_SendMessage) if_SendMessage->SetInteractable(false);
+}
+
 void Chat_WebSocket::OnCreateFastdoubt(const std::string& text) {
     ws::MessageReceived_CreateFastdoubt m;
     std::string error;
     if (!ReadPushed(text, m, &error)) return LogSkipped("create_fastdoubt", text.size(), error);
+    const std::string id = m.subjectid_userid_date.Str();
+    // Without its id the doubt can be filed nowhere; the next list brings it.
+    if (id.empty() || id == " ") return LogSkipped("create_fastdoubt", text.size(), "sem subjectid_userid_date");
     messageReceived_CreateFastdoubt = m;
     const bool own = m.userid == UserID();
-    if (own) Reload_CreateFastdoubt_ServerReceived(m.alreadyviewed.Str(), m.fileurl.Str(), m.thumburl.Str());
+    // Only the chat whose first text this is takes the doubt as its open one; a doubt typed in a
+    // chat that was left since becomes a card and nothing more.
+    const bool mine = own && !m.uuid.empty() && m.uuid == createUuid_ && fastdoubtIdResult.empty();
+    if (own) {
+        std::erase_if(newDoubts_, [&](const NewDoubt& d) { return m.uuid == d.uuid; });
+        Reload_CreateFastdoubt_ServerReceived(m.alreadyviewed.Str(), m.fileurl.Str(), m.thumburl.Str());
+    }
     // Only a student opens doubts: on the teacher's side the new doubt comes with the next list.
     if (TeacherSide()) return;
 
     StudentArea* area = Lazy(studentArea, true);
-    const std::string id = m.subjectid_userid_date.Str();
     auto doubt = std::make_shared<Getdata_db::FastDoubtUserId>();
     doubt->subjectid_userid_date = m.subjectid_userid_date;
     doubt->subjectid = m.subjectid;
@@ -388,8 +419,13 @@ void Chat_WebSocket::OnCreateFastdoubt(const std::string& text) {
             if (d) newest = std::max(newest, d->lastmessagereceived);
     doubt->lastmessagereceived = newest + 1;
 
-    if (fastdoubtIdResult.empty()) {
+    if (mine) {
         fastdoubtIdResult = id;
+        // A rebuild may have taken the bubble while the echo was on its way.
+        if (!BubbleByUuid(m.uuid.Str()))
+            Create_Message_Card(m.uuid.Str(), m.message.Str(), ClockText(), m.alreadyviewed.Str(), 1, NextLocalStamp(),
+                                m.userid.Str(), id, "R", m.filetype.Str(), m.fileurl.Str(), m.thumburl.Str(), nullptr,
+                                true, false);
         Set_LocalData_FastdoubtResult_Student();
     }
     auto first = std::make_shared<Getdata_db::FastDoubtMessage>();
@@ -408,11 +444,10 @@ void Chat_WebSocket::OnCreateFastdoubt(const std::string& text) {
         area->fastDoubtLists.fastDoubtList.Items().push_back(doubt);
         area->Populate_HistoricDoubts();
     }
-    Create_FastDoubt = false;
-    if (if_SendMessage) if_SendMessage->SetInteractable(true);
-    if (own && (createUuid_.empty() || m.uuid == createUuid_)) {
+    if (mine) {
+        Create_FastDoubt = false;
+        if (if_SendMessage) if_SendMessage->SetInteractable(true);
         createUuid_.clear();
-        createEchoMaybeLost_ = false;
     }
 }
 
@@ -438,6 +473,11 @@ void Chat_WebSocket::OnChatMessage(const std::string& text) {
         Chat_Sounds(msgRcv_Clip);
     } else if (open) {
         Reload_ChatMessages_ServerReceived();
+        // Sent from here before a rebuild took its bubble, or from another device: shown now.
+        if (!m.uuid.empty() && !BubbleByUuid(m.uuid.Str()))
+            Create_Message_Card(m.uuid.Str(), m.message.Str(), clock, m.alreadyviewed.Str(), 1, m.timestamp,
+                                m.senderid.Str(), m.fastdoubtid.Str(), "R", m.filetype.Str(), m.fileurl.Str(),
+                                m.thumburl.Str(), nullptr, true, false);
     }
 
     auto cached = std::make_shared<Getdata_db::FastDoubtMessage>();
@@ -535,22 +575,40 @@ void Chat_WebSocket::AfterDrain() {
 void Chat_WebSocket::OnDoubtListProcessed(double requestStartedAt) {
     if (!createEchoMaybeLost_ || requestStartedAt < reopenedAt_) return;
     createEchoMaybeLost_ = false;
-    const std::string uuid = createUuid_;
-    createUuid_.clear();
+    SettleLostNewDoubts();
+}
+
+// New doubts sent on a connection that dropped before their echo: a list asked for after the
+// reopen tells whether each reached the back end.
+void Chat_WebSocket::SettleLostNewDoubts() {
     StudentArea* area = Lazy(studentArea, true);
-    if (area && fastdoubtIdResult.empty()) {
-        for (const auto& d : area->fastDoubtLists.fastDoubtList) {
-            if (!d || d->messages.empty() || !d->messages.front() || !(d->messages.front()->uuid == uuid)) continue;
-            fastdoubtIdResult = d->subjectid_userid_date.Str();
+    const auto madeAs = [&](const std::string& uuid) -> std::string {
+        if (area)
+            for (const auto& d : area->fastDoubtLists.fastDoubtList)
+                if (d && !d->messages.empty() && d->messages.front() && d->messages.front()->uuid == uuid)
+                    return d->subjectid_userid_date.Str();
+        return {};
+    };
+    bool openChatSettled = false;
+    std::erase_if(newDoubts_, [&](const NewDoubt& nd) {
+        if (nd.connection <= 0 || nd.connection == connection_) return false;
+        const std::string id = madeAs(nd.uuid);
+        if (id.empty()) Log("Nova dúvida não chegou ao servidor");
+        if (nd.uuid != createUuid_) return true;
+        openChatSettled = true;
+        if (!id.empty() && fastdoubtIdResult.empty()) {
+            fastdoubtIdResult = id;
             Create_FastDoubt = false;
             Set_LocalData_FastdoubtResult_Student();
-            if (Chat_Card_Message* bubble = BubbleByUuid(uuid)) {
+            if (Chat_Card_Message* bubble = BubbleByUuid(nd.uuid)) {
                 bubble->serverReceived = 1;
                 if (bubble->mark() == Chat_Card_Message::Mark::Send) bubble->SetMark(Chat_Card_Message::Mark::Received);
             }
-            break;
         }
-    }
+        return true;
+    });
+    if (!openChatSettled) return;
+    createUuid_.clear();
     // Nothing of it reached the back end: the input opens again and the next text creates anew.
     if (if_SendMessage) if_SendMessage->SetInteractable(true);
 }

@@ -5,6 +5,7 @@
 
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
+#include "doubts/MobileKeyboard_Status.h"
 #include "doubts/StudentArea.h"
 #include "platform/json/Json.h"
 #include "platform/services/DeviceClock.h"
@@ -128,9 +129,8 @@ void Chat_WebSocket::SendMessage(ui::TextInput* messageSend) {
         pending.typeName = std::string(json::InfoOf<ws::Create_FastDoubt>().name);
         pending.createUuid = true;
         createUuid_ = uuid;
-        createConnection_ = -1;
-        createEchoMaybeLost_ = false;
-        if (SendOrQueue(std::move(pending))) createConnection_ = connection_;
+        newDoubts_.push_back(NewDoubt{uuid, SubjectID, text, date, stamp, -1});
+        if (SendOrQueue(std::move(pending))) newDoubts_.back().connection = connection_;
     } else {
         auto message = TextRecord<ws::Message>("chat_message", text, uuid, me);
         message.fastdoubtid = fastdoubtIdResult;
@@ -229,6 +229,26 @@ void Chat_WebSocket::Send_MessagesAlreadyRead() {
     Log("Send_MessagesAlreadyRead: " + id);
 }
 
+void Chat_WebSocket::Send_MessagesAlreadyReadWhenShown() {
+    if (!ChatShown()) {
+        readOwed_ = true;
+        return;
+    }
+    readOwed_ = false;
+    if (NoDoubt(fastdoubtIdResult)) return;
+    const std::string me = UserID();
+    const auto read = [&](auto* doubt) {
+        if (!doubt) return;
+        for (auto& m : doubt->messages)
+            if (m && !(m->senderid == me)) m->alreadyviewed = "true";
+        refillAfterDrain_ = true;
+    };
+    if (TeacherSide()) read(CachedTeacherDoubt(fastdoubtIdResult));
+    else if (isStudent) read(CachedStudentDoubt(fastdoubtIdResult));
+    if (!draining_) AfterDrain();
+    Send_MessagesAlreadyRead();
+}
+
 bool Chat_WebSocket::Teacher_Status_Click(const std::string& Status) {
     fastDoubtTeacherStatuses = List<Getdata_db::FastDoubtTeacherStatus>::Empty();
     if (services().saveFile && services().saveFile->Exists("FastDoubtTeacherStatus"))
@@ -259,13 +279,14 @@ void Chat_WebSocket::SetSubjectText(const std::string& text) {
 
 void Chat_WebSocket::Reset_FastdoubtID() {
     fastdoubtIdResult.clear();
+    readOwed_ = false;
     if (cacheImage.user) {
         cacheImage.CancelPending();
         cacheImage.user->SetPicture(Sprite_DefaultIcon);
     }
     Create_FastDoubt = false;
+    // A new doubt typed here still goes out and becomes a card; it is just no longer on screen.
     createUuid_.clear();
-    createEchoMaybeLost_ = false;
 }
 
 void Chat_WebSocket::SmoothScroll() {
@@ -279,10 +300,18 @@ void Chat_WebSocket::Chat_Sounds(const std::string& clip) {
 void Chat_WebSocket::MobileKeyboard_isFocused() {
     if (chatOffsetMax != QPoint(0, 0)) chatOffsetMax = QPoint(0, 0);
     if (chatOffsetMin != QPoint(0, 543)) chatOffsetMin = QPoint(0, 543);
+    ApplyRectOffsets(ChatScroll, chatOffsetMin, chatOffsetMax);
     if (ChatScroll && ChatScroll->VerticalNormalizedPosition() != 0) ChatScroll->SetVerticalNormalizedPosition(0);
 }
 
 void Chat_WebSocket::MobileKeyboard_noFocused() {
     if (chatOffsetMax != QPoint(0, 0)) chatOffsetMax = QPoint(0, 0);
     if (chatOffsetMin != QPoint(0, 80)) chatOffsetMin = QPoint(0, 80);
+    ApplyRectOffsets(ChatScroll, chatOffsetMin, chatOffsetMax);
+}
+
+void Chat_WebSocket::AnchorContent(float anchorY) {
+    contentAnchorY = anchorY;
+    // Felt while the bubbles do not fill the list; a longer chat scrolls to its newest end anyway.
+    if (ChatScroll) ChatScroll->Content()->SetChildAlignment(anchorY >= 0.5f ? Qt::AlignTop : Qt::AlignBottom);
 }

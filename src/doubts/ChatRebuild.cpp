@@ -90,6 +90,18 @@ void BuildBubbles(Chat_WebSocket& chat, const Messages& messages, const std::str
     }
 }
 
+void Rebuild(Chat_WebSocket& chat, const Messages* messages, const std::string& me) {
+    std::vector<std::string> held;
+    if (messages) {
+        held.reserve(messages->size());
+        for (const auto& m : *messages)
+            if (m) held.push_back(m->uuid.Str());
+    }
+    const std::vector<Chat_Card_Message*> kept = chat.CleanMessages_ViewKeepingUnconfirmed(held);
+    if (messages) BuildBubbles(chat, *messages, me);
+    for (Chat_Card_Message* b : kept) b->gameObject()->SetAsLastSibling();
+}
+
 Mode Choose(Chat_WebSocket& chat, const Messages& messages) {
     // Once per push on a chat of thousands of bubbles: no list of them is made.
     Chat_Card_Message* lastBubble = chat.LastBubble();

@@ -25,6 +25,11 @@ float AnchorFor(std::size_t messages);
 // the other party's on the left, read. No layout per bubble: the caller lays out once.
 void BuildBubbles(Chat_WebSocket& chat, const Messages& messages, const std::string& me);
 
+// The chat built again from the cached messages (none: emptied). The user's own bubbles the back
+// end has not confirmed yet (texts in the outbox or without an echo, pictures on their way) are
+// kept, after the rebuilt ones and in their order, so their echo still finds them.
+void Rebuild(Chat_WebSocket& chat, const Messages* messages, const std::string& me);
+
 enum class Mode { Nothing, Rebuild, InPlace };
 // Gives the bubbles the cached timestamps (by uuid) and tells whether the chat lacks a message
 // (rebuild) or can be rewritten in place. Nothing when the chat holds no bubble.

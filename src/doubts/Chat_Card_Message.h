@@ -51,6 +51,9 @@ public:
     // The message's own text, as it was typed.
     const std::string& text() const { return text_; }
     void SetMessageText(const std::string& text);
+    // A text bubble takes the width of its text, up to the bubble's, and the height its lines
+    // need there; from now on each new text (the error notice included) is measured again.
+    void FitTextToWidth();
     // The hour shown (rich, "<b>HH:MM</b>"); kept here too, so that a refill compares it
     // without reaching into the label.
     const std::string& hourText() const { return hour_; }
@@ -76,5 +79,6 @@ private:
     std::string hour_;
     bool failed_ = false;
     bool errorShown_ = false;
+    bool fitsText_ = false;
     ui::Color boxColor_;
 };

@@ -103,6 +103,8 @@ public:
     QPoint chatOffsetMax{0, 0};
     float contentAnchorY = 1;  // 1: bubbles start at the top; 0: at the bottom
     float contentHeight = 150;
+    // Bubbles that do not fill the list sit at its top (1) or its bottom (0).
+    void AnchorContent(float anchorY);
 
     void Awake() override;
     void Start() override;
@@ -131,6 +133,9 @@ public:
     void Hide_MenuButtons();
     void Send_Typing(const std::string& typing, bool isTyping);
     void Send_MessagesAlreadyRead();
+    // The read mark of the open doubt once the chat page is on screen (now, when it is): what
+    // came while another page covered it is read when the user is back.
+    void Send_MessagesAlreadyReadWhenShown();
     // True when the availability went out.
     bool Teacher_Status_Click(const std::string& Status);
     // The own bubble of a picture being sent, with its loading veil.
@@ -173,6 +178,12 @@ public:
     bool TeacherSide() const;
     // Texts and new doubts typed while the connection was not open, oldest first.
     size_t OutboxSize() const { return outbox_.size(); }
+    // A new doubt typed in this subject whose echo has not come shows again, its input locked,
+    // when its chat is opened again: one question never opens two doubts.
+    void ResumeNewDoubt();
+    // Empties the chat except the user's own bubbles the back end has not confirmed and `held`
+    // does not hold; those stay, in order, and are returned.
+    std::vector<Chat_Card_Message*> CleanMessages_ViewKeepingUnconfirmed(const std::vector<std::string>& held);
 
     // Called by the student area after it processed a list answer to a request started at
     // `requestStartedAt` (engine time): settles a new doubt whose echo was lost in a drop.
@@ -213,8 +224,22 @@ private:
     Getdata_db::FastDoubtUserId* CachedStudentDoubt(const std::string& id) const;
     Getdata_db::FastDoubtSubjectId* CachedTeacherDoubt(const std::string& id) const;
 
+    // A new doubt's first text, typed and not echoed yet, whatever chat is open now.
+    struct NewDoubt {
+        std::string uuid;
+        std::string subject;
+        std::string text;
+        std::string date;
+        std::int64_t stamp = 0;
+        int connection = -1;  // the connection it went out on; -1 while it waits in the outbox
+    };
+    NewDoubt* NewDoubtByUuid(const std::string& uuid);
+    void SettleLostNewDoubts();
+
     std::deque<Pending> outbox_;
+    std::vector<NewDoubt> newDoubts_;
     bool announced_ = false;        // the open handler ran for this connection
+    bool readOwed_ = false;         // a read mark waits for the chat page to be shown
     RetryPacer pacer_;
     double nextConnectAt_ = 0;
     double openedAt_ = -1;
@@ -222,9 +247,8 @@ private:
     bool draining_ = false;
     bool refillAfterDrain_ = false;
     bool resizeAfterDrain_ = false;
-    // A new doubt whose echo has not come: its bubble's uuid and the connection it went out on.
+    // The open chat's new doubt whose echo has not come: its bubble's uuid.
     std::string createUuid_;
-    int createConnection_ = 0;
     double reopenedAt_ = -1;
     bool createEchoMaybeLost_ = false;
     // Bubbles by uuid, and the own bubbles not yet marked read.

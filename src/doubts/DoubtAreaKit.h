@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "doubts/FastDoubts_Card.h"
 #include "platform/json/List.h"
@@ -97,6 +98,47 @@ inline void BindTap(FastDoubts_Card& card) {
         if (ref) ref->OpenChat_HistoricFastDoubt();
     });
 }
+
+// Keeps one request of a doubt list in flight. What is asked meanwhile, and what an answer that
+// could not be used still owed the open chat, is folded into the next request, which goes once
+// the answer is in: answers never overtake one another and a back end that is down sees one
+// paced retry per list, however often the lists are asked for.
+struct ListAsk {
+    struct Duties {
+        bool updateChat = false;   // bring the open chat in step with the answer
+        bool createCards = false;  // build the cards again rather than refill them
+        std::string doubtId;       // the doubt a refill is for
+        void Fold(const Duties& d) {
+            updateChat = updateChat || d.updateChat;
+            createCards = createCards || d.createCards;
+            if (!d.doubtId.empty()) doubtId = d.doubtId;
+        }
+    };
+    Component::RoutineId routine = 0;
+    Duties owed;
+    bool asked = false;  // a request is owed
+
+    // Folds the ask in; true when the caller should start the routine, false when the one
+    // running takes it with its next request.
+    bool Ask(const Component& owner, Duties duties) {
+        owed.Fold(duties);
+        asked = true;
+        return !(routine && owner.IsRoutineRunning(routine));
+    }
+    // The duties of the request about to go.
+    Duties Take() {
+        asked = false;
+        return std::exchange(owed, Duties{});
+    }
+    // An answer that could not be used hands its duties to the next one without asking anew.
+    void Owe(const Duties& duties) { owed.Fold(duties); }
+    // A picture on its way: its upload asks for the lists itself once done, and that ask takes
+    // these duties along.
+    void WaitForUpload(const Duties& duties) {
+        Owe(duties);
+        asked = false;
+    }
+};
 
 inline void DestroyChildren(Engine& engine, Object* parent) {
     if (!parent) return;

@@ -178,11 +178,11 @@ void FastDoubts_Card::OpenFromCache(bool teacher) {
     const std::string id = subjectid_userid_date;
     const auto build = [&](auto* doubt, bool mainList) {
         if (!doubt) return;
-        chat->contentAnchorY = chatrebuild::AnchorFor(doubt->messages.size());
         if (mainList)
             for (auto& m : doubt->messages)
                 if (m && !(m->senderid == me) && m->fastdoubtid == id) m->alreadyviewed = "true";
         chatrebuild::BuildBubbles(*chat, doubt->messages, me);
+        chat->AnchorContent(chatrebuild::AnchorFor(doubt->messages.size()));
     };
     if (professor) {
         build(isHistoric_SeeAll ? professor->CachedSeeAllDoubt(id) : professor->CachedDoubt(id), !isHistoric_SeeAll);

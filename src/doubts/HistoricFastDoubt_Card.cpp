@@ -83,7 +83,6 @@ void HistoricFastDoubt_Card::GetMessage() {
                 chatrebuild::BuildBubbles(*chat, d->messages, services().prefs->GetString("UserID"));
                 break;
             }
-    chat->Send_MessagesAlreadyRead();
     if (Object* badge = Badge_Notify.get()) badge->SetActive(false);
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!sc) return;
@@ -91,4 +90,6 @@ void HistoricFastDoubt_Card::GetMessage() {
                                    : sc->actives_Pages.Page_Doubts_Student_Classes;
     if (GoBack* g = Lazy(goBack, true)) g->BackToPage.push_back(back);
     sc->NavigateToPage(sc->actives_Pages.Page_Chat);
+    // The mark names the doubt only while the chat is on screen.
+    chat->Send_MessagesAlreadyReadWhenShown();
 }

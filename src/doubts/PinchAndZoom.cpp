@@ -48,6 +48,8 @@ void PinchAndZoom::RotateImage() {
 }
 
 void PinchAndZoom::Show(const std::string& url, const QImage* own) {
+    // A server picture still loading for the previous opening would replace this one.
+    cacheImage.CancelPending();
     if (Image_Content) Image_Content->SetPicture(defaultSprite);
     if (!url.empty()) cacheImage.ImageLoader_Cache(*this, url);
     else if (own && Image_Content) Image_Content->SetPicture(*own);

@@ -144,48 +144,60 @@ std::string ProfessorArea::CurrentSubject() const {
 
 void ProfessorArea::Call_Coroutine_Doubts(bool UpdateChatScreen, bool CreateCardsUI, const std::string& fastdoubtid) {
     Current_SubjectID_FastDoubts = services().prefs->GetInt(kIndexKey);
-    StartRoutine(Get_Quetions_SubjectID(UpdateChatScreen, CreateCardsUI, fastdoubtid));
+    if (listAsk_.Ask(*this, {UpdateChatScreen, CreateCardsUI, fastdoubtid}))
+        listAsk_.routine = StartRoutine(Get_Quetions_SubjectID(UpdateChatScreen, CreateCardsUI, fastdoubtid));
 }
 
 Routine ProfessorArea::Get_Quetions_SubjectID(bool UpdateChatScreen, bool CreateCardsUI, std::string fastdoubtid) {
-    if (fastDoubtTeacherStatuses.empty()) co_return;
-    const std::string subject = CurrentSubject();
-    if (subject.empty()) co_return;
-    const long seq = ++requestSeq_;
-    if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) chat->canSendMessage = false;
-    const std::string url = RestUrl(services(), "/prod/fastdoubt/subject", {{"subjectid", subject}, {"userid", Me()}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders(), kRequestTimeoutSeconds);
-        if (!reply.Ok()) {
-            Log("Fast Doubt SubjectId: " + reply.error);
-            continue;
-        }
-        Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
-        // A picture on its way: its upload asks for the lists itself.
-        if (chat && !chat->Update_ChatDataAndLists) co_return;
-        // Another subject was chosen meanwhile, or a newer answer was shown: this one is stale.
-        if (seq < processedSeq_ || CurrentSubject() != subject) {
-            Log("Fast Doubt SubjectId: resposta antiga ou de outra disciplina, descartada");
-            co_return;
-        }
-        // Lengths only: the answer carries the students' records.
-        Log("Fast Doubt SubjectId: " + std::to_string(reply.text.size()) + " bytes");
-        List<Doubt> answer;
-        std::string error;
-        if (!json::ReadList(reply.text, answer, &error)) {
-            Log("Fast Doubt SubjectId ilegível: " + error);
+    // Also started on its own: its ask is folded in like any other.
+    listAsk_.Owe({UpdateChatScreen, CreateCardsUI, fastdoubtid});
+    listAsk_.asked = true;
+    while (listAsk_.asked) {
+        doubtarea::ListAsk::Duties duties;
+        if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) chat->canSendMessage = false;
+        for (RetryPacer pacer;; co_await pacer.Pause()) {
+            // Whatever was asked until this attempt goes, its answer serves it.
+            duties.Fold(listAsk_.Take());
+            const std::string subject = CurrentSubject();
+            if (fastDoubtTeacherStatuses.empty() || subject.empty()) co_return;
+            const std::string url =
+                RestUrl(services(), "/prod/fastdoubt/subject", {{"subjectid", subject}, {"userid", Me()}});
+            const HttpReply reply = co_await services().http->GetUntilSilent(url, JsonHeaders(), kSilenceSeconds);
+            if (!reply.Ok()) {
+                Log("Fast Doubt SubjectId: " + reply.error);
+                continue;
+            }
+            Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
+            if (chat && !chat->Update_ChatDataAndLists) {
+                listAsk_.WaitForUpload(duties);
+                co_return;
+            }
+            if (CurrentSubject() != subject) {
+                // Another subject was chosen meanwhile: asked again for it, with the same duties.
+                Log("Fast Doubt SubjectId: resposta de outra disciplina, descartada");
+                listAsk_.Owe(duties);
+                listAsk_.asked = true;
+                break;
+            }
+            List<Doubt> answer;
+            std::string error;
+            if (!json::ReadList(reply.text, answer, &error)) {
+                // The cache and the page stay as they were; asked again, paced.
+                Log("Fast Doubt SubjectId ilegível (" + std::to_string(reply.text.size()) + " bytes): " + error);
+                if (chat) chat->canSendMessage = true;
+                continue;
+            }
+            // Lengths only: the answer carries the students' records.
+            Log("Fast Doubt SubjectId: " + std::to_string(reply.text.size()) + " bytes");
+            ++answersProcessed_;
+            fastDoubtSubjectId = std::move(answer);
+            if (duties.createCards) Populate_FastDoubtSubjectId();
+            else Reload_FastDoubtSubjectId_WhithoutInstantiate(duties.doubtId, chat ? chat->fastdoubtIdResult : std::string());
+            SetOpenChatHeader();
             if (chat) chat->canSendMessage = true;
-            co_return;
+            if (duties.updateChat) Analize_ChatReload_Mode();
+            break;
         }
-        processedSeq_ = seq;
-        ++answersProcessed_;
-        fastDoubtSubjectId = std::move(answer);
-        if (CreateCardsUI) Populate_FastDoubtSubjectId();
-        else Reload_FastDoubtSubjectId_WhithoutInstantiate(fastdoubtid, chat ? chat->fastdoubtIdResult : std::string());
-        SetOpenChatHeader();
-        if (chat) chat->canSendMessage = true;
-        if (UpdateChatScreen) Analize_ChatReload_Mode();
-        co_return;
     }
 }
 
@@ -423,8 +435,8 @@ void ProfessorArea::Analize_ChatReload_Mode() {
 void ProfessorArea::Chat_Reload() {
     Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
     if (!chat) return;
-    chat->CleanMessages_View();
-    if (const Doubt* doubt = CachedDoubt(chat->fastdoubtIdResult)) chatrebuild::BuildBubbles(*chat, doubt->messages, Me());
+    const Doubt* doubt = CachedDoubt(chat->fastdoubtIdResult);
+    chatrebuild::Rebuild(*chat, doubt ? &doubt->messages : nullptr, Me());
     if (Object* content = chat->Content_Chat.get())
         if (auto* resize = content->GetComponent<ResizeContent>()) resize->InvokeResize(0.1f);
     chat->Invoke(&Chat_WebSocket::SmoothScroll, 0.15);
@@ -440,7 +452,8 @@ void ProfessorArea::Chat_Reload_WithoutInstantiate() {
 // ---- See-all page ---------------------------------------------------------------------------
 
 void ProfessorArea::Open_Fastdoubt_SeeAll_Historic() {
-    StartRoutine(Get_Quetions_SubjectID_Historic_SeeAll());
+    if (label_HistoricSeeAll_Loading) label_HistoricSeeAll_Loading->setVisible(true);
+    if (seeAllAsk_.Ask(*this, {})) seeAllAsk_.routine = StartRoutine(Get_Quetions_SubjectID_Historic_SeeAll());
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!sc) return;
     if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.Page_Doubts_Teacher_Classes);
@@ -448,27 +461,37 @@ void ProfessorArea::Open_Fastdoubt_SeeAll_Historic() {
 }
 
 Routine ProfessorArea::Get_Quetions_SubjectID_Historic_SeeAll() {
-    if (fastDoubtTeacherStatuses.empty()) co_return;
-    const std::string subject = CurrentSubject();
-    if (subject.empty()) co_return;
-    const std::string url =
-        RestUrl(services(), "/prod/fastdoubt/subject/all/historic", {{"subjectid", subject}, {"userid", Me()}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders(), kRequestTimeoutSeconds);
-        if (!reply.Ok()) {
-            Log("Fast Doubt SubjectId SEE ALL: " + reply.error);
-            continue;
+    while (seeAllAsk_.asked) {
+        for (RetryPacer pacer;; co_await pacer.Pause()) {
+            seeAllAsk_.Take();
+            const std::string subject = CurrentSubject();
+            if (fastDoubtTeacherStatuses.empty() || subject.empty()) co_return;
+            const std::string url =
+                RestUrl(services(), "/prod/fastdoubt/subject/all/historic", {{"subjectid", subject}, {"userid", Me()}});
+            const HttpReply reply = co_await services().http->GetUntilSilent(url, JsonHeaders(), kSilenceSeconds);
+            if (!reply.Ok()) {
+                Log("Fast Doubt SubjectId SEE ALL: " + reply.error);
+                continue;
+            }
+            if (CurrentSubject() != subject) {
+                // The history of the subject chosen since is the one to show.
+                Log("Fast Doubt SubjectId SEE ALL: resposta de outra disciplina, descartada");
+                seeAllAsk_.asked = true;
+                break;
+            }
+            List<Doubt> answer;
+            std::string error;
+            if (!json::ReadList(reply.text, answer, &error)) {
+                // The page keeps what it shows; asked again, paced.
+                Log("Fast Doubt SubjectId SEE ALL ilegível (" + std::to_string(reply.text.size()) + " bytes): " + error);
+                if (label_HistoricSeeAll_Loading) label_HistoricSeeAll_Loading->setVisible(false);
+                continue;
+            }
+            Log("Fast Doubt SubjectId SEE ALL: " + std::to_string(reply.text.size()) + " bytes");
+            fastDoubtSubjectId_historic_seeAll = std::move(answer);
+            Populate_FastDoubtSubjectId_Historic_SeeAll();
+            break;
         }
-        Log("Fast Doubt SubjectId SEE ALL: " + std::to_string(reply.text.size()) + " bytes");
-        List<Doubt> answer;
-        std::string error;
-        if (!json::ReadList(reply.text, answer, &error)) {
-            Log("Fast Doubt SubjectId SEE ALL ilegível: " + error);
-            co_return;
-        }
-        fastDoubtSubjectId_historic_seeAll = std::move(answer);
-        Populate_FastDoubtSubjectId_Historic_SeeAll();
-        co_return;
     }
 }
 

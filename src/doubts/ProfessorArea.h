@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "doubts/DoubtAreaKit.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -55,7 +56,9 @@ public:
     QPointer<ui::Label> badge_fastdoubtToggle_Text;
     QPointer<ui::Label> label_HistoricSeeAll_Loading;
 
-    static constexpr double kRequestTimeoutSeconds = 15;
+    // The lists hold the whole year: on a weak link they may take long, and fail only when
+    // nothing has come for this long.
+    static constexpr double kSilenceSeconds = 15;
     static constexpr const char* kOnline = "Você está on-line para atender os alunos";
     static constexpr const char* kOffline = "Alterne para ficar disponível para os alunos";
     static constexpr const char* kNoWaiting = "Ainda não existem novas dúvidas";
@@ -110,7 +113,7 @@ private:
     std::string CurrentSubject() const;
     std::string Me() const;
 
-    long requestSeq_ = 0;
-    long processedSeq_ = 0;
+    doubtarea::ListAsk listAsk_;
+    doubtarea::ListAsk seeAllAsk_;
     int answersProcessed_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "platform/services/Prefs.h"
 #include "platform/services/Video.h"
 #include "shell/StoredLogin.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -126,6 +127,12 @@ void Select_FileToSend::RecordVideo() {
 }
 
 Routine Select_FileToSend::Attach(PathRequestPtr request, Shape shape) {
+    // The picture belongs to the chat it was picked in, whatever the user opens meanwhile.
+    Destination to;
+    if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) {
+        to.fastdoubtid = chat->fastdoubtIdResult;
+        to.subjectid = chat->SubjectID;
+    }
     co_await Until([&] { return request->Done(); });
     // Cancelled: nothing changes and nothing is sent.
     if (!request->Path()) co_return;
@@ -145,22 +152,38 @@ Routine Select_FileToSend::Attach(PathRequestPtr request, Shape shape) {
         Log("Couldn't load texture from " + path + " (" + attachment.error + ")");
         co_return;
     }
-    Deliver(attachment);
+    Deliver(attachment, to);
 }
 
 void Select_FileToSend::Deliver(const Attachment& attachment) {
+    Destination here;
+    if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) here = {chat->fastdoubtIdResult, chat->SubjectID, true};
+    Deliver(attachment, here);
+}
+
+void Select_FileToSend::Deliver(const Attachment& attachment, const Destination& to) {
     Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
     if (!chat) return;
+    const bool sameChat = to.openNow || (chat->ChatShown() && chat->fastdoubtIdResult == to.fastdoubtid &&
+                                         chat->SubjectID == to.subjectid);
+    if (!sameChat && to.fastdoubtid.empty()) {
+        // Picked before the doubt existed, in a chat left since: sent now it would open a doubt
+        // nobody asked for.
+        Log("Imagem descartada: a conversa em que foi escolhida foi fechada");
+        if (Toast* toast = Find<Toast>(true)) toast->ShowToast(kPictureDropped, ToastOptions::Timed(3, false));
+        return;
+    }
     base64 = attachment.base64;
     thumbBase64 = attachment.thumbBase64;
     chat->Update_ChatDataAndLists = false;
     const std::string uuid = NewGuid();
-    chat->Send_File_Chat(uuid, "image", attachment.picture);
+    // Its bubble only in its own chat; elsewhere it goes to its doubt unseen.
+    if (sameChat) chat->Send_File_Chat(uuid, "image", attachment.picture);
     // The body is fixed now: a retry sends this picture to this doubt whatever the chat shows then.
     UploadImage_Chat body;
     body.userid = services().prefs->GetString("UserID");
-    body.student_subjectid = chat->SubjectID;
-    body.fastdoubtid = chat->fastdoubtIdResult.empty() ? std::string(" ") : chat->fastdoubtIdResult;
+    body.student_subjectid = to.subjectid;
+    body.fastdoubtid = to.fastdoubtid.empty() ? std::string(" ") : to.fastdoubtid;
     body.thumbbase64 = thumbBase64;
     body.imagebase64 = base64;
     body.uuid = uuid;

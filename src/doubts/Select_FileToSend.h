@@ -58,8 +58,17 @@ public:
     // Reads a picture file at the size it is sent at and encodes it with its thumbnail. Safe on
     // any thread.
     static Attachment EncodeFile(const std::string& path, const Shape& shape);
-    // On the main thread: the bubble of an encoded picture, then its upload.
+    // The doubt and subject a picture goes to: those of the chat it was picked in.
+    struct Destination {
+        std::string fastdoubtid;
+        std::string subjectid;
+        bool openNow = false;  // whatever chat is open when it is delivered
+    };
+    static constexpr const char* kPictureDropped = "A imagem não foi enviada: a conversa foi fechada.";
+    // On the main thread: the bubble of an encoded picture, then its upload, to the chat it was
+    // picked in (its bubble shown only there); without one, to the chat open now.
     void Deliver(const Attachment& attachment);
+    void Deliver(const Attachment& attachment, const Destination& to);
     // Sends one upload until the back end has it, with the body it was given.
     Routine Post_UploadImage(UploadImage_Chat body);
     int UploadsRunning() const { return uploads_; }

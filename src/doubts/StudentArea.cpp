@@ -65,53 +65,59 @@ void StudentArea::Start() {
     Lazy(screen_Controller, true);
     Lazy(goBack, true);
     if (services().prefs->GetString("ProfileType").find("Teacher") == std::string::npos)
-        StartRoutine(Get_Quetions_UserID(false, true, ""));
+        Call_Coroutine_Doubts(false, true, "");
 }
 
 void StudentArea::Call_Coroutine_Doubts(bool UpdateChatScreen, bool CreateCardsUI, const std::string& fastdountID) {
-    StartRoutine(Get_Quetions_UserID(UpdateChatScreen, CreateCardsUI, fastdountID));
+    if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) chat->canSendMessage = false;
+    if (listAsk_.Ask(*this, {UpdateChatScreen, CreateCardsUI, fastdountID}))
+        listAsk_.routine = StartRoutine(Get_Quetions_UserID(UpdateChatScreen, CreateCardsUI, fastdountID));
 }
 
 Routine StudentArea::Get_Quetions_UserID(bool UpdateChatScreen, bool CreateCardsUI, std::string fastdountID) {
-    const long seq = ++requestSeq_;
-    const double startedAt = engine().unscaledTime();
-    if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) chat->canSendMessage = false;
+    // Also started on its own: its ask is folded in like any other.
+    listAsk_.Owe({UpdateChatScreen, CreateCardsUI, fastdountID});
+    listAsk_.asked = true;
     const std::string url = RestUrl(services(), "/prod/fastdoubt/user", {{"userid", UserID}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders(), kRequestTimeoutSeconds);
-        if (!reply.Ok()) {
-            Log(reply.error);
-            continue;
+    while (listAsk_.asked) {
+        doubtarea::ListAsk::Duties duties;
+        if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) chat->canSendMessage = false;
+        for (RetryPacer pacer;; co_await pacer.Pause()) {
+            // Whatever was asked until this attempt goes, its answer serves it.
+            duties.Fold(listAsk_.Take());
+            const double startedAt = engine().unscaledTime();
+            const HttpReply reply = co_await services().http->GetUntilSilent(url, JsonHeaders(), kSilenceSeconds);
+            if (!reply.Ok()) {
+                Log(reply.error);
+                continue;
+            }
+            Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
+            if (chat && !chat->Update_ChatDataAndLists) {
+                listAsk_.WaitForUpload(duties);
+                co_return;
+            }
+            Getdata_db::FastDoubtList answer;
+            std::string error;
+            if (!json::Read(reply.text, answer, &error)) {
+                // The cache and the page stay as they were; asked again, paced.
+                Log("Fast Doubt UserID ilegível (" + std::to_string(reply.text.size()) + " bytes): " + error);
+                if (chat) chat->canSendMessage = true;
+                continue;
+            }
+            Log("Fast Doubt UserID: " + LogExcerpt(MaskPasswords(reply.text)));
+            ++answersProcessed_;
+            fastDoubtLists = std::move(answer);
+            Populate_SubjectsAvaliables();
+            if (duties.createCards) Populate_HistoricDoubts();
+            else Reload_HistoricDoubts_WithoutInstantiate(duties.doubtId, chat ? chat->fastdoubtIdResult : std::string());
+            SetOpenChatHeader();
+            if (chat) {
+                chat->canSendMessage = true;
+                chat->OnDoubtListProcessed(startedAt);
+            }
+            if (duties.updateChat) Analize_ChatReload_Mode();
+            break;
         }
-        Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
-        // A picture on its way: its upload asks for the lists itself.
-        if (chat && !chat->Update_ChatDataAndLists) co_return;
-        if (seq < processedSeq_) {
-            Log("Fast Doubt UserID: resposta mais antiga que a última processada, descartada");
-            co_return;
-        }
-        Log("Fast Doubt UserID: " + LogExcerpt(MaskPasswords(reply.text)));
-        Getdata_db::FastDoubtList answer;
-        std::string error;
-        if (!json::Read(reply.text, answer, &error)) {
-            // The cache stays as it was.
-            Log("Fast Doubt UserID ilegível: " + error);
-            if (chat) chat->canSendMessage = true;
-            co_return;
-        }
-        processedSeq_ = seq;
-        ++answersProcessed_;
-        fastDoubtLists = std::move(answer);
-        Populate_SubjectsAvaliables();
-        if (CreateCardsUI) Populate_HistoricDoubts();
-        else Reload_HistoricDoubts_WithoutInstantiate(fastdountID, chat ? chat->fastdoubtIdResult : std::string());
-        SetOpenChatHeader();
-        if (chat) {
-            chat->canSendMessage = true;
-            chat->OnDoubtListProcessed(startedAt);
-        }
-        if (UpdateChatScreen) Analize_ChatReload_Mode();
-        co_return;
     }
 }
 
@@ -387,8 +393,8 @@ void StudentArea::Chat_Reload() {
     Log("Chat_Reload");
     Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
     if (!chat) return;
-    chat->CleanMessages_View();
-    if (const Doubt* doubt = CachedDoubt(chat->fastdoubtIdResult)) chatrebuild::BuildBubbles(*chat, doubt->messages, Me());
+    const Doubt* doubt = CachedDoubt(chat->fastdoubtIdResult);
+    chatrebuild::Rebuild(*chat, doubt ? &doubt->messages : nullptr, Me());
     if (Object* content = chat->Content_Chat.get())
         if (auto* resize = content->GetComponent<ResizeContent>()) resize->InvokeResize(0.15f);
     chat->Invoke(&Chat_WebSocket::SmoothScroll, 0.25);
@@ -403,7 +409,8 @@ void StudentArea::Chat_Reload_WithoutInstantiate() {
 }
 
 void StudentArea::Open_Fastdoubt_SeeAll_Historic() {
-    StartRoutine(Get_Quetions_UserID_Historic_SeeAll());
+    if (label_HistoricSeeAll_Loading) label_HistoricSeeAll_Loading->setVisible(true);
+    if (seeAllAsk_.Ask(*this, {})) seeAllAsk_.routine = StartRoutine(Get_Quetions_UserID_Historic_SeeAll());
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!sc) return;
     if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.Page_Doubts_Student_Classes);
@@ -412,22 +419,27 @@ void StudentArea::Open_Fastdoubt_SeeAll_Historic() {
 
 Routine StudentArea::Get_Quetions_UserID_Historic_SeeAll() {
     const std::string url = RestUrl(services(), "/prod/fastdoubt/user/all/historic", {{"userid", UserID}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders(), kRequestTimeoutSeconds);
-        if (!reply.Ok()) {
-            Log(reply.error);
-            continue;
+    while (seeAllAsk_.asked) {
+        for (RetryPacer pacer;; co_await pacer.Pause()) {
+            seeAllAsk_.Take();
+            const HttpReply reply = co_await services().http->GetUntilSilent(url, JsonHeaders(), kSilenceSeconds);
+            if (!reply.Ok()) {
+                Log(reply.error);
+                continue;
+            }
+            List<Doubt> answer;
+            std::string error;
+            if (!json::ReadList(reply.text, answer, &error)) {
+                // The page keeps what it shows; asked again, paced.
+                Log("histórico de dúvidas ilegível (" + std::to_string(reply.text.size()) + " bytes): " + error);
+                if (label_HistoricSeeAll_Loading) label_HistoricSeeAll_Loading->setVisible(false);
+                continue;
+            }
+            Log("TESET: " + LogExcerpt(MaskPasswords(reply.text)));
+            fastdoubtuserid = std::move(answer);
+            Populate_HistoricDoubts_Historic_SeeAll();
+            break;
         }
-        Log("TESET: " + LogExcerpt(MaskPasswords(reply.text)));
-        List<Doubt> answer;
-        std::string error;
-        if (!json::ReadList(reply.text, answer, &error)) {
-            Log("histórico de dúvidas ilegível: " + error);
-            co_return;
-        }
-        fastdoubtuserid = std::move(answer);
-        Populate_HistoricDoubts_Historic_SeeAll();
-        co_return;
     }
 }
 
@@ -485,7 +497,8 @@ void OpenChat::OpenChat_Click() {
     if (chat->bnt_SendMessage) chat->bnt_SendMessage->SetInteractable(true);
     if (chat->bnt_SendImage) chat->bnt_SendImage->SetInteractable(true);
     chat->CleanMessages_View();
-    chat->contentAnchorY = 1;
+    chat->ResumeNewDoubt();
+    chat->AnchorContent(1);
     if (!sc) return;
     Page* back = sc->ProfileType == "Student" || sc->ProfileType == "Parent" ? sc->actives_Pages.Page_Doubts_Student_Classes
                                                                              : sc->actives_Pages.Page_Doubts_Teacher_Classes;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "doubts/DoubtAreaKit.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Label.h"
 #include "records/Getdata_db.h"
@@ -48,7 +49,9 @@ public:
     QPointer<ui::Label> badge_fastdoubtToggle_Text;
     QPointer<ui::Label> label_HistoricSeeAll_Loading;
 
-    static constexpr double kRequestTimeoutSeconds = 15;
+    // The lists hold the whole year: on a weak link they may take long, and fail only when
+    // nothing has come for this long.
+    static constexpr double kSilenceSeconds = 15;
     static constexpr const char* kNoOpenDoubts = "Ainda nao existe agendamentos";
     static constexpr const char* kNoHistoricDoubts = "Ainda nao existe históricos";
 
@@ -79,7 +82,7 @@ public:
     static int Unread(const Getdata_db::FastDoubtUserId& doubt, const std::string& userid);
     // The cards under a list parent, in child order.
     static std::vector<FastDoubts_Card*> Cards(Object* parent);
-    // How many list answers were processed, and how many were dropped as older than one processed.
+    // How many list answers were processed.
     int answersProcessed() const { return answersProcessed_; }
 
 private:
@@ -92,8 +95,8 @@ private:
     void DestroyChildren(Object* parent);
     std::string Me() const;
 
-    long requestSeq_ = 0;        // list requests started so far
-    long processedSeq_ = 0;      // the newest request whose answer was processed
+    doubtarea::ListAsk listAsk_;
+    doubtarea::ListAsk seeAllAsk_;
     int answersProcessed_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "doubts/PinchAndZoom.h"
+#include "support/FakeImageDownloader.h"
 
 using namespace chatkit;
 using ::testing::ElementsAre;
@@ -119,6 +120,71 @@ TEST(PinchAndZoomViewer, OpensUprightAtZoomOneStaysWithinItsBoundsAndTurnsByQuar
     w.app.input().SetTouches({{0, QPointF(50, 100), Input::Touch::Phase::Moved}, {1, QPointF(170, 100), Input::Touch::Phase::Moved}});
     w.app.RunFrames(1);
     EXPECT_NEAR(viewer.zoomValue, 2.0f, 0.01f);
+}
+
+TEST(ChatBubbleText, TheErrorNoticeIsLaidOutAtItsOwnWidthAndNoSizeIsNegative) {
+    BubbleWorld w;
+    w.app.webSockets().HoldNext(1);
+    Chat_Card_Message* ok = w.Bubble("ok", "ok", "R", 0);
+    const int before = ok->txt_message->width();
+    w.ws().Drop();
+    w.app.RunFrames(3);
+    ASSERT_EQ(ok->mark(), Chat_Card_Message::Mark::Error);
+    ui::Label* label = ok->txt_message;
+    const int line = label->fontMetrics().lineSpacing();
+    EXPECT_GT(label->width(), before) << "measured again for the notice";
+    EXPECT_LE(label->PreferredHeight(label->width()), label->minimumHeight());
+    EXPECT_LT(label->minimumHeight(), 3 * line) << "the notice does not wrap word by word";
+
+    // An empty text once asked Qt for a negative height.
+    static bool negative = false;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.contains("Negative sizes")) negative = true;
+    });
+    Chat_Card_Message* empty = w.Bubble("vazio", "", "L");
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(negative);
+    EXPECT_GE(empty->txt_message->minimumWidth(), 1);
+}
+
+TEST(PinchAndZoomViewer, AServerPictureStillLoadingNeverReplacesTheOneOpenedAfter) {
+    BubbleWorld w;
+    w.app.pictures().Serve("https://escola.test/media/chat/grande.jpg",
+                           FakeImageDownloader::Picture(Qt::blue, {200, 100}).After(2));
+    Chat_Card_Message* server = w.Bubble("s", "Imagem", "L", 1, "image", "https://escola.test/media/chat/grande.jpg",
+                                         "https://escola.test/media/chat/grande-thumb.jpg");
+    QImage sent(64, 48, QImage::Format_RGB888);
+    sent.fill(Qt::green);
+    Chat_Card_Message* own = w.chat().Send_File_Chat("0123456789abcdef0123456789abcdef", "image", sent);
+    w.app.RunFrames(1);
+    server->bnt_Image->click();
+    w.app.RunFrames(1);
+    w.app.Find<GoBack>(true)->Back_ToScene();
+    w.app.RunFrames(1);
+    own->bnt_Image->click();
+    w.app.Advance(3);
+    EXPECT_EQ(w.app.Find<PinchAndZoom>(true)->Image_Content->Picture().size(), QSize(64, 48));
+}
+
+TEST(PinchAndZoomViewer, WhatArrivesWhileTheViewerIsOpenIsReadOnTheWayBack) {
+    BubbleWorld w;
+    QImage sent(64, 48, QImage::Format_RGB888);
+    Chat_Card_Message* own = w.chat().Send_File_Chat("0123456789abcdef0123456789abcdef", "image", sent);
+    w.app.RunFrames(1);
+    own->bnt_Image->click();
+    w.app.RunFrames(1);
+    w.Push(ChatPush(kDoubt, "m2", "u-ricardo", "Viu a foto?", 50));
+    for (const std::string& mark : w.SentOf("alreadyviewed"))
+        EXPECT_EQ(Obj(mark).value("fastdoubtid").toString(), "") << "the chat is covered: nothing is read yet";
+
+    w.app.Find<GoBack>(true)->Back_ToScene();
+    w.app.RunFrames(2);
+    ASSERT_TRUE(w.sc().actives_Pages.Page_Chat->Shown());
+    ASSERT_FALSE(w.SentOf("alreadyviewed").empty());
+    EXPECT_EQ(Obj(w.SentOf("alreadyviewed").back()).value("fastdoubtid").toString(), QString::fromStdString(kDoubt));
+    const Getdata_db::FastDoubtUserId* doubt = w.area().CachedDoubt(kDoubt);
+    ASSERT_NE(doubt, nullptr);
+    EXPECT_EQ(StudentArea::Unread(*doubt, "u-ana"), 0) << "read in the cache too";
 }
 
 }  // namespace

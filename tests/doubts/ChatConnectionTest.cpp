@@ -117,7 +117,8 @@ TEST(ChatConnection, TextsTypedWhileClosedWaitAndGoInOrderAfterTheReopensOwnMess
     const auto types = w.SentTypes();
     ASSERT_GE(types.size(), 5u);
     EXPECT_THAT(std::vector<std::string>(types.end() - 4, types.end()),
-                ElementsAre("updateconnectionid", "alreadyviewed", "chat_message", "chat_message"));
+                ElementsAre("updateconnectionid", "chat_message", "chat_message", "alreadyviewed"))
+        << "what waited goes before the lists are asked for";
     const auto texts = w.SentOf("chat_message");
     EXPECT_EQ(Obj(texts[0]).value("message").toString(), "um");
     EXPECT_EQ(Obj(texts[1]).value("message").toString(), "dois");

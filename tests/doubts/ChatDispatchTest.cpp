@@ -138,6 +138,15 @@ TEST(ChatDispatch, InertAndBrokenPushesChangeNothing) {
         {"not json", "olá mundo", "não é JSON"},
         {"not utf-8", std::string("{\"type\":\"chat_message\",\"message\":\"\xff\xfe\"}"), "não é UTF-8"},
         {"roll call, student", R"({"type":"class_attendance_bytoken","class_attendance_token":"X"})", nullptr},
+        // A new doubt's echo that names no doubt can be filed nowhere; repeated keys read as the last.
+        {"create, repeated keys and no id",
+         R"({"type":"create_fastdoubt","uuid":"n1","subjectid":"Matemática","userid":"u-ana","status":"Waiting Tea9",)"
+         R"("status":"Waiting Teacher","userid":"u-ana","teacherid":"","teacherid":"","message":"Oi"})",
+         "sem subjectid_userid_date"},
+        {"create, misspelt id",
+         R"({"type":"create_fastdoubt","uuid":"n2","$subjectid_userid_date":"Matemática_u-ana_9","subjectid":"Matemática",)"
+         R"("userid":"u-ana","status":"Waiting Teacher","message":"Oi"})",
+         "sem subjectid_userid_date"},
     };
     for (const Case& c : cases) {
         Conversation w;
@@ -145,9 +154,15 @@ TEST(ChatDispatch, InertAndBrokenPushesChangeNothing) {
         const size_t bubbles = w.Bubbles().size();
         const int requests = w.app.http().Count("/prod/fastdoubt/user");
         const size_t sent = w.Sent().size();
+        const size_t cached = w.area().fastDoubtLists.fastDoubtList.size();
+        const size_t cards = StudentArea::Cards(w.area().Content_Fastdoubts_Student_Attendance.get()).size();
         CapturingLog log;
         w.Push(c.text);
         EXPECT_EQ(w.Bubbles().size(), bubbles) << c.name;
+        EXPECT_EQ(w.area().fastDoubtLists.fastDoubtList.size(), cached) << c.name;
+        EXPECT_EQ(StudentArea::Cards(w.area().Content_Fastdoubts_Student_Attendance.get()).size(), cards) << c.name;
+        EXPECT_EQ(w.area().list_StudentAttendance.size(), cards) << c.name;
+        EXPECT_EQ(w.chat().fastdoubtIdResult, kOpen) << c.name;
         EXPECT_EQ(w.chat().titleSubject->Text(), "Plantão de Matemática") << c.name;
         EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/user"), requests) << c.name;
         EXPECT_EQ(w.Sent().size(), sent) << c.name;

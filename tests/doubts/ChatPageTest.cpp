@@ -247,4 +247,32 @@ TEST(ChatPageBack, ABackStepOutOfTheChatEmptiesItAndForgetsTheDoubt) {
     EXPECT_TRUE(w.sc().actives_Pages.Page_Doubts_Student_Classes->Shown());
 }
 
+TEST(ChatPageKeyboard, TheBubbleListMovesClearOfTheKeyboardAndBack) {
+    ChatWorld w;
+    w.OpenDoubt(kOpen);
+    ui::ScrollView* scroll = w.chat().ChatScroll;
+    const QRect rest = scroll->viewport()->geometry();
+    ASSERT_GT(rest.height(), 500);
+
+    w.chat().if_SendMessage->onSelect.Invoke(w.chat().if_SendMessage->Text());
+    w.app.RunFrames(1);
+    const QRect typing = scroll->viewport()->geometry();
+    EXPECT_EQ(typing.top(), rest.top());
+    EXPECT_EQ(rest.bottom() - typing.bottom(), 543 - 80) << "the list's bottom edge rises above the keyboard";
+
+    w.chat().if_SendMessage->onDeselect.Invoke(w.chat().if_SendMessage->Text());
+    w.app.RunFrames(1);
+    EXPECT_EQ(scroll->viewport()->geometry(), rest);
+}
+
+TEST(ChatPageClean, AnEmptiedChatsColumnIs150High) {
+    ChatWorld w;
+    w.OpenDoubt(kOpen);
+    w.Send("oi");
+    w.chat().CleanMessages_View();
+    w.app.RunFrames(2);
+    EXPECT_THAT(w.Bubbles(), IsEmpty());
+    EXPECT_EQ(w.chat().Content_Chat->widget()->height(), 150);
+}
+
 }  // namespace

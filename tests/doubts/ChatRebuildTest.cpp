@@ -38,6 +38,13 @@ QJsonArray Many(const std::string& doubt, int n) {
     return out;
 }
 
+// Where a bubble sits in the chat's visible area: its top and bottom edges.
+std::pair<int, int> Seen(Chat_WebSocket& chat, Chat_Card_Message* b) {
+    QWidget* widget = b->gameObject()->widget();
+    const int top = widget->mapTo(chat.ChatScroll->viewport(), QPoint(0, 0)).y();
+    return {top, top + widget->height()};
+}
+
 FastDoubts_Card* CardOf(Object* parent, const std::string& id) {
     for (FastDoubts_Card* c : StudentArea::Cards(parent))
         if (c->subjectid_userid_date == id) return c;
@@ -66,7 +73,8 @@ TEST(DoubtCardOpen, TheTeacherOpensAWaitingDoubtRebuiltFromTheCacheAndReadsIt) {
     EXPECT_TRUE(bubbles[0]->leftSide);
     EXPECT_EQ(bubbles[1]->alreadyread, "false") << "own bubbles keep their stored mark";
     EXPECT_EQ(bubbles[0]->txt_hour->Text(), "<b>10:05</b>");
-    EXPECT_EQ(chat.contentAnchorY, 1.0f);
+    w.app.RunFrames(2);
+    EXPECT_LT(Seen(chat, bubbles[0]).first, 30) << "a short chat starts at the top";
     EXPECT_EQ(w.area().CachedDoubt("w")->messages[0]->alreadyviewed, "true") << "read in the cache";
     EXPECT_EQ(w.app.Find<GoBack>(true)->BackToPage.back(), w.sc().actives_Pages.Page_Doubts_Teacher_Classes);
     // The area's badges count only the other doubt; the read mark goes out half a second later.
@@ -89,11 +97,22 @@ TEST(DoubtCardOpen, TheReadMarkStillGoesOutWhenARebuildEndsTheCard) {
 }
 
 TEST(DoubtCardOpen, AnchorsAtTheTopUpTo15MessagesAndAtTheBottomFrom16) {
-    for (const int n : {15, 16}) {
+    for (const int n : {2, 16, 40}) {
         TeacherWorld w(Duties({{"Ciências", "Available"}}), Answer({TDoubt("x", "Teacher Accepted", 5, Many("x", n))}));
         CardOf(w.area().Content_Fastdoubts_TeacherAccepted.get(), "x")->OpenChat_HistoricFastDoubt();
-        EXPECT_EQ(w.chat().contentAnchorY, n <= 15 ? 1.0f : 0.0f) << n;
-        EXPECT_EQ(w.chat().Bubbles().size(), static_cast<size_t>(n));
+        w.app.Advance(0.5);
+        const auto bubbles = w.chat().Bubbles();
+        ASSERT_EQ(bubbles.size(), static_cast<size_t>(n));
+        const int height = w.chat().ChatScroll->viewport()->height();
+        if (n <= 15) {
+            const auto [top, bottom] = Seen(w.chat(), bubbles.front());
+            EXPECT_GE(top, 0) << n << ": the first message shows at the top";
+            EXPECT_LT(top, 30) << n;
+        } else {
+            const auto [top, bottom] = Seen(w.chat(), bubbles.back());
+            EXPECT_LE(bottom, height) << n << ": the newest message shows at the bottom";
+            EXPECT_GT(bottom, height - 30) << n;
+        }
     }
 }
 
@@ -161,10 +180,13 @@ TEST(ChatReloadMode, ANewerCachedMessageRebuildsOtherwiseBubblesAreRewrittenByUu
     EXPECT_EQ(bubbles[3]->mark(), Chat_Card_Message::Mark::Read);
     EXPECT_EQ(bubbles[1]->mark(), Chat_Card_Message::Mark::Read);
 
-    // A message the chat lacks: rebuilt whole from the cache.
+    // A message the chat lacks: rebuilt whole from the cache; the own text the back end does not
+    // hold yet stays, after the rebuilt ones, and is still the bubble its echo finds.
     read.append(Msg("x", "d", "u-ana", "quatro", "false", 40));
     w.Reload(false, true, Answer({TDoubt("x", "Teacher Accepted", 5, read)}));
-    EXPECT_THAT(BubbleTexts(chat), ElementsAre("um", "dois", "três", "quatro"));
+    EXPECT_THAT(BubbleTexts(chat), ElementsAre("um", "dois", "três", "quatro", "perdida"));
+    EXPECT_EQ(chat.Bubbles().back(), mine);
+    EXPECT_EQ(chat.BubbleByUuid("local"), mine);
 }
 
 // The chat on screen while a push rebuilds it: every bubble is shown and laid out in order
@@ -239,7 +261,8 @@ TEST(HistoricFastDoubtCard, OpensItsDoubtWithTheOlderTitlesAndSendsTheReadMarkAt
     EXPECT_EQ(w.chat().Bubbles().size(), 2u);
     EXPECT_FALSE(w.chat().if_SendMessage->IsInteractable());
     EXPECT_TRUE(w.sc().actives_Pages.Page_Chat->Shown());
-    EXPECT_EQ(w.SentOf("alreadyviewed").size(), 1u);
+    ASSERT_EQ(w.SentOf("alreadyviewed").size(), 1u);
+    EXPECT_EQ(Obj(w.SentOf("alreadyviewed")[0]).value("fastdoubtid").toString(), "h") << "sent once the chat is shown";
 
     // Without an id it does nothing.
     card->subjectid_userid_date.clear();

@@ -1,3 +1,4 @@
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "doubts/FastDoubts_Card.h"
@@ -91,6 +92,8 @@ namespace {
 TEST(MobileKeyboardStatus, MakesRoomForTheKeyboardFromHalfTheScreenAndGivesItBack) {
     SharedUiWorld w;
     MobileKeyboard_Status* status = nullptr;
+    QWidget* column = nullptr;
+    ui::ScrollView* list = nullptr;
     w.system.device->screenSize = QSize(390, 845);
     w.engine->services().input = std::make_shared<Input>();
     w.Scene([&](Engine& e) {
@@ -99,15 +102,26 @@ TEST(MobileKeyboardStatus, MakesRoomForTheKeyboardFromHalfTheScreenAndGivesItBac
         status->keyboard = o->SetWidget(new ui::TextInput);
         status->LeftActive = 4;
         status->BottomActive = 6;
+        // A page's column holding the chat list, as the chat page lays it out.
+        column = new QWidget;
+        auto* box = new QVBoxLayout(column);
+        box->setContentsMargins(0, 0, 0, 0);
+        list = new ui::ScrollView(ui::ScrollView::Scroll::Vertical);
+        box->addWidget(list);
+        column->resize(390, 845);
+        status->scroll_Chat = list;
     });
+    const auto height = [&] {
+        column->layout()->activate();
+        return list->height();
+    };
     w.Advance(0.05);
-    EXPECT_EQ(status->TopActive, 80) << "no on-screen keyboard here";
+    EXPECT_EQ(height(), 845) << "no on-screen keyboard here";
     status->Scroll_Show();
-    EXPECT_EQ(status->TopActive, 845 / 2 - 120);
-    EXPECT_EQ(status->offsetMin, QPointF(0, 845 / 2 - 120));
-    EXPECT_EQ(status->offsetMax, QPointF(4, 6));
+    EXPECT_EQ(height(), 845 - (845 / 2 - 120 - 80)) << "the list's bottom rises to half the screen";
     status->Scroll_Hide();
-    EXPECT_EQ(status->offsetMin, QPointF(0, 80));
+    EXPECT_EQ(height(), 845);
+    delete column;
 }
 
 }  // namespace

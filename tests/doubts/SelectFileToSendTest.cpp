@@ -22,8 +22,12 @@ QSize SizeOfBase64(const std::string& text) {
 
 // The teacher with an accepted doubt open in the chat and a picture file on disk.
 struct AttachWorld : TeacherWorld {
-    AttachWorld()
-        : TeacherWorld(Duties({{"Ciências", "Available"}}), Answer({TDoubt("x", "Teacher Accepted", 5, FromStudent("x", 1))})) {
+    // With `doubts` 2, a second accepted doubt "y" under the first.
+    explicit AttachWorld(int doubts = 1)
+        : TeacherWorld(Duties({{"Ciências", "Available"}}),
+                       doubts == 1 ? Answer({TDoubt("x", "Teacher Accepted", 5, FromStudent("x", 1))})
+                                   : Answer({TDoubt("x", "Teacher Accepted", 5, FromStudent("x", 1)),
+                                             TDoubt("y", "Teacher Accepted", 4, FromStudent("y", 1))})) {
         StudentArea::Cards(area().Content_Fastdoubts_TeacherAccepted.get())[0]->OpenChat_HistoricFastDoubt();
         app.RunFrames(1);
     }
@@ -100,6 +104,56 @@ TEST(SelectFileToSend, NoOpenDoubtSendsABlankIdAndTheStudentReadsHerListsAfterwa
     EXPECT_EQ(body["student_subjectid"].toString(), "Matemática");
     EXPECT_EQ(SizeOfBase64(body["imagebase64"].toString().toStdString()), QSize(768, 512)) << "scaled up to the width";
     EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/user"), lists + 1);
+}
+
+TEST(SelectFileToSend, APictureGoesToTheDoubtItWasPickedInWhateverIsOpenWhenItIsReady) {
+    struct Case {
+        const char* name;
+        void (*moveOn)(AttachWorld&);
+        size_t bubblesInTheOpenChat;
+    };
+    const Case cases[] = {
+        {"stayed", [](AttachWorld&) {}, 2},
+        {"opened another card",
+         [](AttachWorld& w) { StudentArea::Cards(w.area().Content_Fastdoubts_TeacherAccepted.get())[1]->OpenChat_HistoricFastDoubt(); },
+         1},
+        {"backed out", [](AttachWorld& w) { w.app.Find<GoBack>(true)->Back_ToScene(); }, 0},
+    };
+    for (const Case& c : cases) {
+        AttachWorld w(2);
+        w.app.http().OnPost("/prod/fastdoubt/upload/image").Reply(FakeHttp::Ok("OK"));
+        w.app.picker().ScriptPick(w.Picture(300, 200));
+        w.attach().Pick_Galery();
+        c.moveOn(w);  // while the picture is read and encoded
+        w.Settle();
+        ASSERT_EQ(w.Uploads().size(), 1u) << c.name;
+        EXPECT_EQ(Obj(w.Uploads()[0].body)["fastdoubtid"].toString(), "x") << c.name;
+        EXPECT_EQ(w.chat().Bubbles().size(), c.bubblesInTheOpenChat) << c.name;
+        const auto bubbles = w.chat().Bubbles();
+        const auto pictures = std::count_if(bubbles.begin(), bubbles.end(),
+                                            [](Chat_Card_Message* b) { return b->fileType == "image"; });
+        EXPECT_EQ(pictures, c.bubblesInTheOpenChat == 2 ? 1 : 0) << c.name << ": its bubble only in its own chat";
+    }
+}
+
+TEST(SelectFileToSend, APicturePickedBeforeTheDoubtExistedIsDroppedWithANoticeOnceItsChatIsLeft) {
+    ChatWorld w("Student", ListOf({}, {Subject("Matemática", "Available")}));
+    w.app.Find<GoBack>(true)->BackToPage.push_back(w.sc().actives_Pages.Page_Doubts_Student_Classes);
+    w.StartNewDoubt("Matemática");
+    QImage img(300, 200, QImage::Format_RGB888);
+    img.fill(Qt::red);
+    const std::string path = w.data.path().toStdString() + "/a.png";
+    img.save(QString::fromStdString(path));
+    w.app.picker().ScriptPick(path);
+    w.app.Find<Select_FileToSend>(true)->Pick_Galery();
+    w.app.Find<GoBack>(true)->Back_ToScene();
+    for (int i = 0; i < 8; ++i) {
+        QThreadPool::globalInstance()->waitForDone();
+        w.app.RunFrames(1);
+    }
+    EXPECT_EQ(w.app.http().Count("POST", "/prod/fastdoubt/upload/image"), 0) << "no doubt opened behind her back";
+    EXPECT_EQ(w.ToastText(), Select_FileToSend::kPictureDropped);
+    EXPECT_TRUE(w.chat().Update_ChatDataAndLists);
 }
 
 TEST(SelectFileToSend, RetriesKeepTheirOwnBodyUntilStored) {

@@ -158,16 +158,21 @@ TEST(StudentAreaHeader, TheOpenChatFollowsItsDoubtsStatus) {
     }
 }
 
-TEST(StudentAreaRequests, AnOlderAnswerAfterANewerOneIsDroppedAndAnUnreadableOneKeepsTheCache) {
+TEST(StudentAreaRequests, AnAskDuringARequestWaitsForItsAnswerAndAnUnreadableOneKeepsTheCache) {
     ChatWorld w("Student", ListOf({Doubt("x", "Teacher Accepted", 5, {Msg("x", "1", "u-ana", "oi")})}));
     const int processed = w.area().answersProcessed();
+    const int sent = w.app.http().Count("/prod/fastdoubt/user");
     w.app.http().OnGet("/prod/fastdoubt/user")
         .Reply(FakeHttp::Ok(ListOf({Doubt("old", "Teacher Accepted", 5, {})})).After(2))
         .Reply(FakeHttp::Ok(ListOf({Doubt("new", "Teacher Accepted", 5, {})})));
     w.area().Call_Coroutine_Doubts(false, true, "");
     w.area().Call_Coroutine_Doubts(false, true, "");
+    w.area().Call_Coroutine_Doubts(false, true, "");
+    w.app.RunFrames(2);
+    EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/user"), sent + 1) << "the later asks wait, folded into one";
     w.app.Advance(3);
-    EXPECT_EQ(w.area().answersProcessed(), processed + 1);
+    EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/user"), sent + 2);
+    EXPECT_EQ(w.area().answersProcessed(), processed + 2);
     EXPECT_THAT(Ids(w.area().Content_Fastdoubts_Student_Attendance.get()), ElementsAre("new"));
 
     CapturingLog log;
@@ -179,7 +184,7 @@ TEST(StudentAreaRequests, AnOlderAnswerAfterANewerOneIsDroppedAndAnUnreadableOne
     EXPECT_TRUE(log.Contains("ilegível"));
 }
 
-TEST(StudentAreaRequests, FailuresRetryPacedWithATimeOutAndTheLogHidesPasswords) {
+TEST(StudentAreaRequests, FailuresRetryPacedAndTheLogHidesPasswords) {
     ChatWorld w("Student", kEmptyList);
     CapturingLog log;
     w.app.http().OnGet("/prod/fastdoubt/user").Reply(FakeHttp::Status(500)).Reply(FakeHttp::Ok(
@@ -189,7 +194,6 @@ TEST(StudentAreaRequests, FailuresRetryPacedWithATimeOutAndTheLogHidesPasswords)
     EXPECT_FALSE(w.chat().canSendMessage);
     w.app.Advance(2);
     EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/user"), before + 2) << "one failure, one retry";
-    EXPECT_EQ(w.app.http().Last("/prod/fastdoubt/user")->timeoutSeconds, 15);
     EXPECT_TRUE(w.chat().canSendMessage);
     EXPECT_TRUE(log.Contains("Fast Doubt UserID: "));
     EXPECT_FALSE(log.Contains("segredo")) << log.Joined();

@@ -67,6 +67,7 @@ struct TimingCase {
     double arrivesAfter;  // seconds after sending
     bool transportError, httpError, timedOut;
     int status;
+    double silence = 0;  // the request's deadline on silence
 };
 
 void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
@@ -77,7 +78,9 @@ TEST_P(FakeHttpTiming, ArrivesWhenDueWithItsKind) {
     const auto& c = GetParam();
     http.OnGet("/prod/x").Reply(c.answer);
     const double t0 = frames.now.unscaledTime;
-    auto call = http.Get("https://api.test/prod/x", {}, c.timeout);
+    HttpRequest request{"GET", "https://api.test/prod/x", {}, {}, c.timeout};
+    request.silenceTimeoutSeconds = c.silence;
+    auto call = http.Send(request);
 
     const double at = CompletionTime(call) - t0;
     EXPECT_GE(at, c.arrivesAfter - 1e-6);
@@ -100,7 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"SilentUntilTimeout", FakeHttp::Silent(), 0.3, 0.3, true, false, true, 0},
         TimingCase{"TransportFailure", FakeHttp::Fail("Connection refused"), 0, 0.05, true, false, false, 0},
         TimingCase{"DelayedFailure", FakeHttp::Fail().After(0.5), 10, 0.5, true, false, false, 0},
-        TimingCase{"ServerError", FakeHttp::Status(500, "oops"), 0, 0.05, false, true, false, 500}),
+        TimingCase{"ServerError", FakeHttp::Status(500, "oops"), 0, 0.05, false, true, false, 500},
+        // A deadline on silence lets a long answer in as long as bytes keep coming.
+        TimingCase{"TricklingLongerThanTheSilenceDeadline", FakeHttp::Ok("{}").After(20).Trickling(1), 0, 20, false,
+                   false, false, 200, 15},
+        TimingCase{"SilentUntilTheSilenceDeadline", FakeHttp::Silent(), 0, 15, true, false, true, 0, 15},
+        TimingCase{"QuietLongerThanTheSilenceDeadline", FakeHttp::Ok("{}").After(20), 0, 15, true, false, true, 0, 15},
+        TimingCase{"GapsLongerThanTheSilenceDeadline", FakeHttp::Ok("{}").After(60).Trickling(20), 0, 15, true, false,
+                   true, 0, 15},
+        TimingCase{"WholeTimeoutBeforeTheSilenceDeadline", FakeHttp::Ok("{}").After(20).Trickling(1), 10, 10, true,
+                   false, true, 0, 15}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FakeHttpTest, ErrorStatusKeepsTheBody) {
@@ -109,6 +121,15 @@ TEST_F(FakeHttpTest, ErrorStatusKeepsTheBody) {
     CompletionTime(call);
     EXPECT_TRUE(call->Reply().httpError);
     EXPECT_EQ(call->Reply().text, "{\"error\":\"senha\"}");
+}
+
+TEST_F(FakeHttpTest, SilenceDeadlineSaysHowLongNothingCame) {
+    http.OnGet("/prod/x").Reply(FakeHttp::Silent());
+    auto call = http.GetUntilSilent("https://api.test/prod/x", JsonHeaders(), 15);
+    CompletionTime(call);
+    EXPECT_EQ(call->Reply().error, "No data came for 15 s");
+    EXPECT_EQ(http.Last("/prod/x")->silenceTimeoutSeconds, 15);
+    EXPECT_EQ(http.Last("/prod/x")->timeoutSeconds, 0);
 }
 
 TEST_F(FakeHttpTest, SilentWithoutTimeoutNeverCompletes) {

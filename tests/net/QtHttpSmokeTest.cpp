@@ -6,9 +6,11 @@
 #include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "NetTestUtil.h"
 #include "platform/qt/QtHttp.h"
@@ -120,12 +122,62 @@ public:
 };
 
 TEST_F(QtHttpSmoke, SilentServerTimesOut) {
+    // The whole-request time-out and the deadline on silence both end a server that says nothing.
+    struct Case {
+        HttpRequest request;
+        const char* error;
+    };
     SilentServer silent;
-    const HttpReply r = Await(http.Get(silent.Url(), {}, 0.3));
-    EXPECT_TRUE(r.transportError);
-    EXPECT_TRUE(r.timedOut);
-    EXPECT_EQ(r.error, "Request timed out after 0.3 s");
-    EXPECT_EQ(http.InFlight(), 0u);
+    HttpRequest whole{"GET", silent.Url(), {}, {}, 0.3};
+    HttpRequest quiet{"GET", silent.Url(), {}, {}, 0, 0.3};
+    for (const Case& c : {Case{whole, "Request timed out after 0.3 s"}, Case{quiet, "No data came for 0.3 s"}}) {
+        const HttpReply r = Await(http.Send(c.request));
+        EXPECT_TRUE(r.transportError) << c.error;
+        EXPECT_TRUE(r.timedOut) << c.error;
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(http.InFlight(), 0u);
+    }
+}
+
+// A server that answers a few bytes at a time, one chunk per tick of a timer.
+class TricklingServer {
+public:
+    TricklingServer(int chunks, int everyMs) : chunks_(chunks) {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this, everyMs] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                auto* timer = new QTimer(s);
+                QObject::connect(s, &QTcpSocket::readyRead, timer, [s, timer, everyMs] {
+                    s->readAll();
+                    if (!timer->isActive()) timer->start(everyMs);
+                });
+                QObject::connect(timer, &QTimer::timeout, s, [this, s, timer] {
+                    if (sent_ == 0)
+                        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                 QByteArray::number(chunks_) + "\r\nConnection: close\r\n\r\n");
+                    s->write("x");
+                    if (++sent_ == chunks_) timer->stop();
+                });
+            }
+        });
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/prod/slow"; }
+    QTcpServer server;
+
+private:
+    int chunks_;
+    int sent_ = 0;
+};
+
+TEST_F(QtHttpSmoke, TricklingAnswerOutlastsItsSilenceDeadline) {
+    // About 1.2 s in all, never more than 0.1 s without a byte, under a 0.5 s deadline on silence.
+    TricklingServer trickling(12, 100);
+    QElapsedTimer clock;
+    clock.start();
+    const HttpReply r = Await(http.GetUntilSilent(trickling.Url(), {}, 0.5));
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.text, std::string(12, 'x'));
+    EXPECT_GT(clock.elapsed(), 500);
 }
 
 TEST_F(QtHttpSmoke, AbortCancelsTheRequestAndNothingCompletesLater) {

@@ -126,6 +126,7 @@ HttpCallPtr FakeHttp::Send(HttpRequest request) {
     rec.body = request.body;
     rec.headers = request.headers;
     rec.timeoutSeconds = request.timeoutSeconds;
+    rec.silenceTimeoutSeconds = request.silenceTimeoutSeconds;
     rec.frame = now_.frame;
     rec.time = now_.unscaledTime;
     const QUrl url(QString::fromStdString(request.url));
@@ -146,20 +147,27 @@ HttpCallPtr FakeHttp::Send(HttpRequest request) {
 
     InFlight f;
     f.id = nextId_++;
+    f.path = rec.path;
     f.call = call;
     f.sentTick = ticks_;
     const double timeout = request.timeoutSeconds;
-    const bool late = answer.kind == Answer::Kind::Silence || (timeout > 0 && answer.delay > timeout + kEps);
-    if (late) {
-        if (timeout <= 0) {
-            // Hangs like a server that never answers; only an abort ends it.
-            f.due = -1;
-        } else {
-            f.due = rec.time + timeout;
-            f.reply.transportError = true;
-            f.reply.timedOut = true;
-            f.reply.error = "Request timed out after " + TimeText(timeout) + " s";
-        }
+    const double silence = request.silenceTimeoutSeconds;
+    const bool never = answer.kind == Answer::Kind::Silence;
+    const double quiet = answer.gap > 0 ? std::min(answer.gap, answer.delay) : answer.delay;
+    const bool late = never || (timeout > 0 && answer.delay > timeout + kEps);
+    const bool hushed = silence > 0 && (never || quiet > silence + kEps);
+    // Whichever deadline ends it first.
+    double failAfter = late && timeout > 0 ? timeout : -1;
+    const bool bySilence = hushed && (failAfter < 0 || silence < failAfter);
+    if (bySilence) failAfter = silence;
+    if (failAfter >= 0) {
+        f.due = rec.time + failAfter;
+        f.reply.transportError = true;
+        f.reply.timedOut = true;
+        f.reply.error = bySilence ? SilenceTimeoutError(silence) : "Request timed out after " + TimeText(timeout) + " s";
+    } else if (late) {
+        // Hangs like a server that never answers; only an abort ends it.
+        f.due = -1;
     } else {
         f.due = rec.time + answer.delay;
         if (answer.kind == Answer::Kind::Failure) {
@@ -220,6 +228,12 @@ int FakeHttp::Count(std::string_view path) const {
 int FakeHttp::Count(std::string_view method, std::string_view path) const {
     return static_cast<int>(std::count_if(requests_.begin(), requests_.end(),
                                           [&](const Request& r) { return r.method == method && r.path == path; }));
+}
+
+std::size_t FakeHttp::Pending(std::string_view path) const {
+    return static_cast<std::size_t>(std::count_if(inFlight_.begin(), inFlight_.end(), [&](const InFlight& f) {
+        return f.path == path && !f.call.expired();
+    }));
 }
 
 const FakeHttp::Request* FakeHttp::Last(std::string_view path) const {

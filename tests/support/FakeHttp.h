@@ -15,7 +15,9 @@
 // predicate); every request is recorded. A call never completes inside Send: a request sent
 // during frame N completes at the earliest in OnFrame of frame N+1, and not before its answer's
 // delay has passed on the unscaled clock. A request whose own time-out is shorter than its
-// answer's delay (or whose answer is Silent) completes as a time-out at sent + time-out.
+// answer's delay (or whose answer is Silent) completes as a time-out at sent + time-out. A
+// silence deadline counts the longest stretch without a byte: the whole delay of a plain answer,
+// the gap between bytes of a trickling one, for ever for a Silent one.
 class FakeHttp final : public Http, public Ticker {
 public:
     // What the fake saw for one request.
@@ -27,6 +29,7 @@ public:
         std::string body;
         HttpHeaders headers;
         double timeoutSeconds = 0;
+        double silenceTimeoutSeconds = 0;
         long frame = 0;      // the engine frame during which it was sent
         double time = 0;     // unscaled seconds when it was sent
         bool matched = false;
@@ -43,9 +46,15 @@ public:
         std::string body;
         std::string error;  // Failure: the transport's error text
         double delay = 0;   // seconds of virtual time before it arrives
+        double gap = 0;     // > 0: bytes come every `gap` seconds until the delay has passed
 
         Answer& After(double seconds) {
             delay = seconds;
+            return *this;
+        }
+        // Over the delay, a few bytes every `seconds`, as on a weak mobile link.
+        Answer& Trickling(double seconds) {
+            gap = seconds;
             return *this;
         }
     };
@@ -102,6 +111,7 @@ public:
     void ClearRequests() { requests_.clear(); }
     // Calls sent and neither completed nor aborted yet.
     std::size_t Pending() const { return inFlight_.size(); }
+    std::size_t Pending(std::string_view path) const;
 
     HttpCallPtr Send(HttpRequest request) override;
     void OnFrame(const FrameTime& now) override;
@@ -110,6 +120,7 @@ public:
 private:
     struct InFlight {
         std::uint64_t id = 0;
+        std::string path;
         std::weak_ptr<HttpCall> call;
         HttpReply reply;
         long sentTick = 0;

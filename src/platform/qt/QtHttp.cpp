@@ -47,6 +47,7 @@ QtHttp::~QtHttp() {
     pending_.clear();
     for (auto& [reply, p] : pending) {
         if (p.timer) p.timer->stop();
+        if (p.silence) p.silence->stop();
         if (auto call = p.call.lock()) {
             HttpReply r;
             r.transportError = true;
@@ -122,6 +123,24 @@ HttpCallPtr QtHttp::Send(HttpRequest request) {
         });
         p.timer->start(std::max(1, int(std::lround(r.timeoutSeconds * 1000))));
     }
+    if (r.silenceTimeoutSeconds > 0) {
+        p.silenceSeconds = r.silenceTimeoutSeconds;
+        p.silence = new QTimer(reply);
+        p.silence->setSingleShot(true);
+        p.silence->setInterval(std::max(1, int(std::lround(r.silenceTimeoutSeconds * 1000))));
+        QObject::connect(p.silence, &QTimer::timeout, reply, [this, reply] {
+            auto it = pending_.find(reply);
+            if (it == pending_.end()) return;
+            it->second.silent = true;
+            reply->abort();
+        });
+        QTimer* silence = p.silence;
+        const auto moved = [silence] { silence->start(); };
+        QObject::connect(reply, &QNetworkReply::uploadProgress, silence, moved);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, silence, moved);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, silence, moved);
+        silence->start();
+    }
 
     QObject::connect(reply, &QNetworkReply::redirected, reply, [this, reply](const QUrl& to) { OnRedirect(reply, to); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { OnFinished(reply); });
@@ -154,6 +173,7 @@ void QtHttp::OnFinished(QNetworkReply* reply) {
     Pending p = std::move(it->second);
     pending_.erase(it);
     if (p.timer) p.timer->stop();
+    if (p.silence) p.silence->stop();
     reply->deleteLater();
 
     HttpReply out;
@@ -168,6 +188,10 @@ void QtHttp::OnFinished(QNetworkReply* reply) {
         out.transportError = true;
         out.timedOut = true;
         out.error = "Request timed out after " + SecondsText(p.timeout) + " s";
+    } else if (p.silent) {
+        out.transportError = true;
+        out.timedOut = true;
+        out.error = SilenceTimeoutError(p.silenceSeconds);
     } else if (!p.refused.empty()) {
         out.transportError = true;
         out.error = p.refused;
@@ -188,6 +212,7 @@ void QtHttp::OnAbort(QNetworkReply* reply) {
     auto it = pending_.find(reply);
     if (it == pending_.end()) return;
     if (it->second.timer) it->second.timer->stop();
+    if (it->second.silence) it->second.silence->stop();
     pending_.erase(it);  // so the finished signal that abort() sends is ignored
     reply->abort();
     reply->deleteLater();

@@ -14,7 +14,7 @@ class QTimer;
 // The HTTP client on Qt Network: one QNetworkAccessManager, created and used on the main
 // thread, which is where every call completes. TLS is always verified. Redirects are followed
 // only to http(s) and never from https down to http. A request's time-out counts from Send to
-// the end of the answer.
+// the end of the answer; its silence deadline starts again whenever bytes go up or come down.
 class QtHttp final : public Http {
 public:
     QtHttp();
@@ -34,6 +34,9 @@ private:
         QTimer* timer = nullptr;  // owned by the reply
         double timeout = 0;
         bool timedOut = false;
+        QTimer* silence = nullptr;  // owned by the reply
+        double silenceSeconds = 0;
+        bool silent = false;
         std::string refused;      // why a redirect was not followed
     };
 

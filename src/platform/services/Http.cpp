@@ -32,6 +32,17 @@ HttpCallPtr Http::Post(std::string url, std::string body, HttpHeaders headers, d
     return Send(HttpRequest{"POST", std::move(url), std::move(body), std::move(headers), timeoutSeconds});
 }
 
+HttpCallPtr Http::GetUntilSilent(std::string url, HttpHeaders headers, double silenceSeconds) {
+    return Send(HttpRequest{"GET", std::move(url), {}, std::move(headers), 0, silenceSeconds});
+}
+
+std::string SilenceTimeoutError(double seconds) {
+    std::string n = std::to_string(seconds);
+    n.erase(n.find_last_not_of('0') + 1);
+    if (!n.empty() && n.back() == '.') n.pop_back();
+    return "No data came for " + n + " s";
+}
+
 std::string QueryValue(std::string_view value) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;

@@ -17,7 +17,11 @@ struct HttpRequest {
     std::string body;            // POST only
     HttpHeaders headers;
     double timeoutSeconds = 0;   // 0: no time-out of our own
+    double silenceTimeoutSeconds = 0;  // 0: none; else the call fails once no byte has moved for this long
 };
+
+// The error text of a call ended by its silence deadline.
+std::string SilenceTimeoutError(double seconds);
 
 struct HttpReply {
     bool transportError = false;  // no answer: refused, reset, DNS, TLS, time-out, aborted
@@ -60,6 +64,8 @@ public:
 
     HttpCallPtr Get(std::string url, HttpHeaders headers = {}, double timeoutSeconds = 0);
     HttpCallPtr Post(std::string url, std::string body, HttpHeaders headers = {}, double timeoutSeconds = 0);
+    // A GET that fails only once the answer stops moving for `silenceSeconds`, however long it takes.
+    HttpCallPtr GetUntilSilent(std::string url, HttpHeaders headers, double silenceSeconds);
 };
 
 // Percent-encodes one query value (RFC 3986 unreserved characters stay as they are).

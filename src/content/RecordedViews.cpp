@@ -109,6 +109,10 @@ Template NoteCardTemplate() {
         topRow->SetSpacing(6);
         auto* time = AddLabel(top, "txt_TitleTime", ui::text_size::Small, palette::Accent, true);
         topRow->BoxLayout()->setStretchFactor(time, 1);
+        AddLabel(top, "NotSaved_Mark", ui::text_size::Small, palette::Danger, true)->SetText(Get_Notes::kNotSavedYet);
+        Object* notSaved = top->Child("NotSaved_Mark");
+        notSaved->SetSiblingIndex(1);
+        notSaved->SetActive(false);
         auto* edit = AddTextButton(top, "bnt_EditNote", "Editar", palette::FieldBackground, palette::Text, 26);
         edit->setFixedWidth(64);
         auto* save = AddTextButton(top, "bnt_SaveNote", "Salvar", palette::FieldBackground, palette::Text, 26);
@@ -127,6 +131,7 @@ Template NoteCardTemplate() {
         c->bnt_CloseNote = close;
         c->bnt_EditNote = edit;
         c->bnt_SaveNote = save;
+        c->NotSaved_Mark = notSaved;
         return o;
     };
 }
@@ -171,19 +176,7 @@ Get_Notes* BuildVideoNotes(Engine& e, Page& videoPage) {
     notes->Counter_Notes = NoteCardTemplate();
     notes->Content_CounterNotes = list;
 
-    // The panel opens with the add button and closes once a note is saved.
-    Ref<Object> panelRef(panel);
-    Ref<Get_Notes> notesRef(notes);
-    add->SetListener([panelRef, notesRef] {
-        if (!notesRef || !(notesRef->isClasses || notesRef->isCourses)) return;
-        if (panelRef) panelRef->SetActive(true);
-        notesRef->AddNote_GetDataPost();
-    });
-    save->AddListener([panelRef, notesRef] {
-        if (!notesRef || !notesRef->if_NoteMessage) return;
-        // A note that will be refused keeps the panel open for typing.
-        if (!Get_Notes::IsNoNote(notesRef->if_NoteMessage->Text()) && panelRef) panelRef->SetActive(false);
-    });
+    // The notes component binds both buttons and opens and closes the panel itself.
     e.EndBuild();
     return notes;
 }

@@ -26,6 +26,8 @@ class Screen_Controller;
 class Card_Task final : public Component {
 public:
     // Card heights are the phone canvas's; the phone-sized window draws them at 0.65 of that.
+    // The card fits its content instead: at this window's widths the fixed heights left a
+    // tall empty band under the task button.
     static constexpr float kCanvasScale = 0.65f;
 
     QPointer<ui::Label> txtTitle;
@@ -71,7 +73,10 @@ public:
     void Start() override;
     void Update() override;
 
+    // Shows the task panel exactly when the video has a task and fits the card's height to its
+    // content at its width, again whenever the width changes.
     void UpdateSize_Element();
+    void FitHeight();
     void Convert_TimeToMS(const std::string& time);
     void GetWatchedTime(const Text& watched, const Text& status);
     void WatchCourse_Video();
@@ -79,6 +84,9 @@ public:
     void OpenExercises();
 
     int CardHeight() const { return HasTask ? SizeTask : SizeNoTask; }
+
+private:
+    QPointer<QObject> refit_;   // refits the card when its width or content changes; dies with the widget
 };
 
 // The playlist a card launches: the videos of the card's season that the course page shows

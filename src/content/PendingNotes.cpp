@@ -116,7 +116,9 @@ void Drop(SaveFile& file, const std::string& userid, const std::string& key, con
     std::erase_if(pending.Items(), [&](const Shared<PendingNote>& p) {
         return !p || (p->userid == userid && p->key == key && (body.empty() || p->body == body));
     });
-    if (pending.size() != before) SaveList(file, kDocument, pending);
+    if (pending.size() == before) return;
+    if (pending.empty()) file.Delete(kDocument);   // nothing waits: no document to read on each rebuild
+    else SaveList(file, kDocument, pending);
 }
 
 void MergeInto(Getdata_db::AllSchoolUser& progress, const List<PendingNote>& pending, const std::string& userid) {

@@ -185,9 +185,7 @@ TEST(Get_Notes, ACreateAndADeleteAreSentUntilTheyGoThroughEachWithItsOwnBody) {
         EXPECT_EQ(body.noteid, "00:00:40");
         EXPECT_EQ(body.message, "");
     }
-    EXPECT_FALSE(w.app.saveFile().documents.count("Pending_Notes") &&
-                 w.app.saveFile().documents["Pending_Notes"] != "[]")
-        << w.app.saveFile().documents["Pending_Notes"];
+    EXPECT_FALSE(w.app.saveFile().Exists("Pending_Notes")) << "nothing waits any more";
 }
 
 // The back end refuses the note for a while; the app is closed and opened again, and the class
@@ -236,6 +234,25 @@ TEST(Get_Notes, ARefusedNoteSurvivesARestartAndGoesOutOnceTheServerTakesIt) {
     ASSERT_THAT(w.NoteTimes(), ElementsAre("00:01:05"));
     EXPECT_FALSE(w.NoteCards()[0]->NotSaved_Mark->activeSelf());
     EXPECT_THAT(w.StoredNoteIds(), ElementsAre("00:01:05"));
+    EXPECT_FALSE(w.app.saveFile().Exists("Pending_Notes"));
+}
+
+TEST(Get_Notes, AnEditTheServerRefusesOutlivesTheNextProgressDownload) {
+    NotesWorld w(Progress({}, {Note("aurora", "3Ano", "mat", "u1", "a2", "00:00:40", "antiga")}));
+    w.app.http().OnPost(Get_Notes::kClassNotePath).Reply(FakeHttp::Status(500, "indisponível"));
+    Notes_Cards* card = w.NoteCards()[0];
+    card->BeginEdit();
+    card->txt_Message->SetText("corrigida");
+    card->EndEdit();
+    w.app.Advance(0.5);
+    EXPECT_TRUE(card->NotSaved_Mark->activeSelf());
+    w.page().Load_Start();   // the download still holds the old text
+    w.app.Advance(1.0);
+    std::vector<std::string> onClass;
+    for (const auto& n : w.page().levelsClasses[0]->schoollevelsubjectseasons[0]->schoollevelsubjectseasonclasses[1]->notes)
+        onClass.push_back(n->message.Str());
+    EXPECT_THAT(onClass, ElementsAre("corrigida"));
+    EXPECT_EQ(w.page().allSchoolUser.schoollevelsubjectseasonclassusernoteList.size(), 1u) << "no second copy";
 }
 
 TEST(Get_Notes, ASuccessfulClassNoteReloadsTheClassProgress) {

@@ -109,10 +109,6 @@ Template NoteCardTemplate() {
         topRow->SetSpacing(6);
         auto* time = AddLabel(top, "txt_TitleTime", ui::text_size::Small, palette::Accent, true);
         topRow->BoxLayout()->setStretchFactor(time, 1);
-        AddLabel(top, "NotSaved_Mark", ui::text_size::Small, palette::Danger, true)->SetText(Get_Notes::kNotSavedYet);
-        Object* notSaved = top->Child("NotSaved_Mark");
-        notSaved->SetSiblingIndex(1);
-        notSaved->SetActive(false);
         auto* edit = AddTextButton(top, "bnt_EditNote", "Editar", palette::FieldBackground, palette::Text, 26);
         edit->setFixedWidth(64);
         auto* save = AddTextButton(top, "bnt_SaveNote", "Salvar", palette::FieldBackground, palette::Text, 26);
@@ -121,6 +117,9 @@ Template NoteCardTemplate() {
         close->setFixedWidth(64);
         auto* shown = AddLabel(o, "label_showMessage", ui::text_size::Body, palette::Text);
         shown->SetWordWrap(true);
+        AddLabel(o, "NotSaved_Mark", ui::text_size::Small, palette::Danger, true)->SetText(Get_Notes::kNotSavedYet);
+        Object* notSaved = o->Child("NotSaved_Mark");
+        notSaved->SetActive(false);
         auto* input = o->CreateChild("txt_Message")->SetWidget(new ui::TextInput);
         ui::SetPreferredHeight(input, 36);
 

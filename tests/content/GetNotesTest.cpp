@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "RecordedKit.h"
 #include "ui/Toast.h"
 
@@ -222,6 +224,9 @@ TEST(Get_Notes, ARefusedNoteSurvivesARestartAndGoesOutOnceTheServerTakesIt) {
     w.PlayClass(1, 10000);
     ASSERT_THAT(w.NoteTimes(), ElementsAre("00:01:05"));
     EXPECT_TRUE(w.NoteCards()[0]->NotSaved_Mark->activeSelf());
+    w.app.Advance(1.0);   // the list's resizer runs
+    EXPECT_TRUE(QFileInfo::exists(w.app.Screenshot("video_note_not_saved")));
+    EXPECT_TRUE(w.NoteCards()[0]->NotSaved_Mark->widget()->isVisibleTo(w.app.window())) << "pictured on its card";
     EXPECT_TRUE(taken.empty());
 
     serverUp = true;

@@ -117,6 +117,11 @@ void Get_Notes::AddNote_GetDataPost() {
     PlayerVideo* video = Lazy(playerVideo, true);
     if (!video) return;
     if (video->Playing) video->TogglePlayPauseVideo(0);
+    // A closed opening (a video that failed to play) has no video for the note to belong to.
+    if ((isClasses && video->ClassID.empty()) || (isCourses && video->MovieID.empty())) {
+        Log("Note not started: no video is open");
+        return;
+    }
     Prefs& prefs = *services().prefs;
     std::string noteid;
     if (isClasses) {

@@ -5,8 +5,11 @@
 
 #include <cmath>
 
+#include <QFileInfo>
+
 #include "VideoKit.h"
 #include "content/AllCourses.h"
+#include "content/Get_Notes.h"
 #include "content/VideoTime.h"
 #include "support/CapturingLog.h"
 
@@ -411,6 +414,11 @@ TEST(PlayerVideo, AFailureMidVideoPostsThePositionReachedOnceAndTheNextLaunchRes
     EXPECT_LE(reachedMs, 20000.f);
     EXPECT_EQ(w.ToastText(), PlayerVideo::kCannotPlay);
     EXPECT_FALSE(p.LoadIcon->activeSelf()) << "no spinner over a video that will not come";
+    EXPECT_TRUE(QFileInfo::exists(w.app.Screenshot("video_failed")));
+    EXPECT_TRUE(w.app.Find<Toast>(true)->txtMessage->isVisibleTo(w.app.window())) << "the notice is pictured";
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Video"));
+    w.app.Find<Get_Notes>(true)->bnt_addNote->Click();
+    EXPECT_FALSE(w.app.Find<Get_Notes>(true)->Notes_Card_Add->activeSelf()) << "no note for a video that is not there";
     EXPECT_FALSE(p.Playing);
     EXPECT_FALSE(p.VideoLoaded);
     EXPECT_FALSE(p.LoadedOnStart);

@@ -3,6 +3,7 @@
 #include "app/SceneKit.h"
 #include "appointments/BrowserOpener.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutElement.h"
@@ -10,6 +11,28 @@
 #include "platform/ui/VerticalLayout.h"
 
 namespace {
+// Makes the preferences durable when the app goes to the background or quits: a phone may kill
+// it there, and a page's last choice must not be lost with it.
+class SavePrefsOnLeave final : public Component {
+public:
+    void OnApplicationPause(bool paused) override {
+        if (paused) Save();
+    }
+    void OnApplicationQuit() override { Save(); }
+
+private:
+    void Save() {
+        if (services().prefs) services().prefs->Save();
+    }
+};
+
+// Every scene keeps the preferences this way.
+template <void (*Build)(Engine&)>
+void WithPrefsSaved(Engine& e) {
+    Build(e);
+    e.CreateObject("SavePrefsOnLeave")->AddComponent<SavePrefsOnLeave>();
+}
+
 // The booking scene: the in-app browser opens over it; behind it, a titled page with a way
 // back for when no browser could be shown.
 void BuildBookingScene(Engine& e) {
@@ -44,8 +67,8 @@ void BuildBookingScene(Engine& e) {
 }  // namespace
 
 void RegisterAppScenes(Engine& engine) {
-    engine.RegisterScene("Login", BuildLoginScene);
-    engine.RegisterScene("Main", BuildMainScene);
-    engine.RegisterScene("Booking", BuildBookingScene);
-    engine.RegisterScene("Developer", BuildDeveloperScene);
+    engine.RegisterScene("Login", WithPrefsSaved<BuildLoginScene>);
+    engine.RegisterScene("Main", WithPrefsSaved<BuildMainScene>);
+    engine.RegisterScene("Booking", WithPrefsSaved<BuildBookingScene>);
+    engine.RegisterScene("Developer", WithPrefsSaved<BuildDeveloperScene>);
 }

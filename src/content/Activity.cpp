@@ -16,7 +16,8 @@ namespace {
 bool IsTeacherKind(const std::string& kind) { return kind.find("Teacher") != std::string::npos; }
 }  // namespace
 
-bool Activity::HasLink(const Text& url) { return !url.empty() && url.Str() != " "; }
+// The arrow shows exactly for the links the opener takes.
+bool Activity::HasLink(const Text& url) { return OpenableWebUrl(url.Str()).has_value(); }
 
 void Activity::Start() {
     Ref<Activity> self(this);
@@ -198,7 +199,10 @@ void Activity::Show_SeeAll() {
 }
 
 void Activity::Dropdown_Reload() {
-    if (drop_MonthFilter) services().prefs->SetInt("Month_Activity", drop_MonthFilter->Value());
+    if (drop_MonthFilter) {
+        services().prefs->SetInt("Month_Activity", drop_MonthFilter->Value());
+        services().prefs->Save();   // a phone may kill the app in the background
+    }
     Populate_Activity_SeeAll();
 }
 
@@ -256,6 +260,7 @@ void LevelID_Selector::Start() {
 
 void LevelID_Selector::Change_LevelID() {
     services().prefs->SetString("Activity_LevelID_Selected", levelid);
+    services().prefs->Save();
     if (::Activity* page = activity.get()) {
         page->ShowInTabControl_Index();
         page->Reload_Activity();
@@ -273,7 +278,7 @@ void Card_Activity::Start() {
 }
 
 void Card_Activity::Open_URL() {
-    if (!activity || !Activity::HasLink(activity->url)) return;
-    // The opener hands on http(s) addresses only.
+    if (!activity || IsNullOrEmpty(activity->url) || activity->url == " ") return;
+    // The opener hands on http(s) addresses only and logs the others.
     services().urlOpener->Open(activity->url.Str());
 }

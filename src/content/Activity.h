@@ -73,7 +73,7 @@ public:
     void SeeFilter(const Text& filter);
     void Invoke_ShowInTabControl_Index();
 
-    // A link that a card opens: neither empty nor one blank.
+    // A link that a card opens: one the URL opener hands on (http or https).
     static bool HasLink(const Text& url);
 
 private:

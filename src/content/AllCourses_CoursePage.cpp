@@ -7,6 +7,7 @@
 #include "content/Card_Task.h"
 #include "content/Get_Exercises.h"
 #include "content/Get_Notes.h"
+#include "content/PendingNotes.h"
 #include "content/PageChoices.h"
 #include "platform/services/Prefs.h"
 #include "ui/ResizeContent.h"
@@ -149,6 +150,8 @@ void AllCourses::ClearNotesBeforeAdd() {
 void AllCourses::PopulateNotes() {
     ClearNotesBeforeAdd();
     const std::string userid = services().prefs->GetString("UserID");
+    // Notes not yet on the back end stay listed, whatever the last download said.
+    pendingnotes::MergeInto(allcourseUser, pendingnotes::Load(*services().saveFile), userid);
     ForEachVideo(coursesSeasons, [&](const auto& v) {
         for (const auto& n : allcourseUser.movieseasonclassusernoteList)
             if (n && n->courseid == v->courseid && n->movieid == v->movieid && n->seasonid == v->seasonid &&
@@ -227,6 +230,7 @@ void AllCourses::Populate_Notes(const std::string& courseid, const std::string& 
             card->userid = userid;
         }
     });
+    notes->MarkPendingCards();
     notes->ResizeNotes();
 }
 

@@ -1,5 +1,9 @@
 #include "content/Card_Task.h"
 
+#include <QEvent>
+#include <QLayout>
+#include <QWidget>
+
 #include "content/AllCourses.h"
 #include "content/FullScreenMode.h"
 #include "content/Get_Exercises.h"
@@ -10,7 +14,9 @@
 #include "shell/GoBack.h"
 #include "shell/Page.h"
 #include "shell/Screen_Controller.h"
+#include "platform/ui/LayoutElement.h"
 #include "ui/RectSize.h"
+#include "ui/ResizeContent.h"
 
 void Card_Task::Awake() {
     Lazy(subjectUser, true);
@@ -37,9 +43,74 @@ void Card_Task::Update() {
     if (videoWatchedFull && timeClassSlider && timeClassSlider->Value() != 1.f) timeClassSlider->SetValueWithoutNotify(1.f);
 }
 
+namespace {
+// Fits the card again when its width changes (its wrapped texts take more or fewer lines) or a
+// part of it is laid out anew (a text, a button shown or hidden). The fit waits for the layout
+// requests already posted, so it measures the new content.
+class RefitOnChange final : public QObject {
+public:
+    RefitOnChange(QWidget* card, Card_Task* owner) : QObject(card), owner_(owner), width_(card->width()) {
+        card->installEventFilter(this);
+        for (QWidget* part : card->findChildren<QWidget*>())
+            if (part->layout()) part->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize && watched == parent()) {
+            const int width = static_cast<QWidget*>(watched)->width();
+            if (width == width_) return false;
+            width_ = width;
+        } else if (e->type() != QEvent::LayoutRequest) {
+            return false;
+        }
+        if (!pending_) {
+            pending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    pending_ = false;
+                    if (Card_Task* card = owner_.get()) card->FitHeight();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    Ref<Card_Task> owner_;
+    int width_;
+    bool pending_ = false;
+};
+}  // namespace
+
 void Card_Task::UpdateSize_Element() {
-    if (QWidget* card = gameObject()->widget()) SetDeclaredHeight(card, static_cast<float>(CardHeight()) * kCanvasScale);
     if (PanelTask) PanelTask->SetActive(HasTask);
+    // An empty text would leave a blank line: under the title, above the task button.
+    for (ui::Label* text : {txtDescription.data(), descriptionTask.data()})
+        if (text) text->setVisible(!text->Text().empty());
+    QWidget* card = gameObject()->widget();
+    if (!card) return;
+    if (!refit_) refit_ = new RefitOnChange(card, this);
+    FitHeight();
+}
+
+void Card_Task::FitHeight() {
+    QWidget* card = gameObject()->widget();
+    QLayout* layout = card ? card->layout() : nullptr;
+    if (!layout) return;
+    layout->invalidate();
+    const int width = card->width();
+    const int height = layout->hasHeightForWidth() && width > 0 ? layout->totalHeightForWidth(width)
+                                                               : layout->totalSizeHint().height();
+    if (ui::PreferredHeight(card) == height) return;
+    SetDeclaredHeight(card, static_cast<float>(height));
+    // The list was sized from the card's earlier height.
+    for (Object* o = gameObject()->parent(); o; o = o->parent())
+        if (auto* resize = o->GetComponent<ResizeContent>()) {
+            resize->InvokeResize();
+            break;
+        }
 }
 
 void Card_Task::Convert_TimeToMS(const std::string& time) {

@@ -25,9 +25,6 @@ class Screen_Controller;
 // WatchCourse_Video.
 class Card_Task final : public Component {
 public:
-    // Card heights are the phone canvas's; the phone-sized window draws them at 0.65 of that.
-    static constexpr float kCanvasScale = 0.65f;
-
     QPointer<ui::Label> txtTitle;
     QPointer<ui::Label> txtDescription;
     QPointer<ui::Label> timeWatched;
@@ -49,6 +46,8 @@ public:
     float valueSliderWatched = 0;
     bool videoWatchedFull = false;
     float hours = 0, minutes = 0, seconds = 0, totalMilliseconds = 0;
+    // The phone canvas's card heights with and without a task. The card fits its content
+    // instead: at this window's widths these left a tall empty band under the task button.
     int SizeTask = 480;
     int SizeNoTask = 240;
 
@@ -71,14 +70,18 @@ public:
     void Start() override;
     void Update() override;
 
+    // Shows the task panel exactly when the video has a task and fits the card's height to its
+    // content at its width, again whenever the width changes.
     void UpdateSize_Element();
+    void FitHeight();
     void Convert_TimeToMS(const std::string& time);
     void GetWatchedTime(const Text& watched, const Text& status);
     void WatchCourse_Video();
     // The task button: the quiz with this video's exercises, with a way back to this list.
     void OpenExercises();
 
-    int CardHeight() const { return HasTask ? SizeTask : SizeNoTask; }
+private:
+    QPointer<QObject> refit_;   // refits the card when its width or content changes; dies with the widget
 };
 
 // The playlist a card launches: the videos of the card's season that the course page shows

@@ -34,6 +34,13 @@ bool Category_Courses::Shown() const {
     return page && page->Shown();
 }
 
+bool Category_Courses::Kept() {
+    if (Shown()) return true;
+    const Page* page = gameObject()->GetComponentInParent<Page>();
+    const GoBack* back = Lazy(goBack, true);
+    return page && back && std::find(back->BackToPage.begin(), back->BackToPage.end(), page) != back->BackToPage.end();
+}
+
 void Category_Courses::Clear() {
     if (Object* content = Content_Category.get())
         for (Object* child : content->children()) engine().Destroy(child);

@@ -52,6 +52,8 @@ public:
     void Clear();
     // Whether the category page is the page on screen.
     bool Shown() const;
+    // Whether a back step may still land on it: on screen, or on the back stack.
+    bool Kept();
 
 private:
     void LookUp();

@@ -1,5 +1,8 @@
 #include "content/FullScreenMode.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/services/Device.h"
 #include "platform/ui/LayoutGroup.h"
 #include "shell/Page.h"
@@ -24,6 +27,13 @@ void VideoRect::SetVerticalSize(float h) {
 void VideoRect::SetHorizontalSize(float w) {
     width = w;
     SetDeclaredWidth(widget, w);
+}
+
+void VideoRect::ApplyOffsets() {
+    if (!widget) return;
+    const auto inset = [](float v) { return std::max(0, static_cast<int>(std::lround(v))); };
+    const QMargins margins(inset(offsetMin.x), inset(-offsetMax.y), inset(-offsetMax.x), inset(offsetMin.y));
+    if (widget->contentsMargins() != margins) widget->setContentsMargins(margins);
 }
 
 // ---- Layout --------------------------------------------------------------------------------
@@ -51,8 +61,8 @@ ScreenOrientation FullScreenMode::ScreenShows() {
 }
 
 void FullScreenMode::Update() {
-    // The desktop keyboard has no letter keys for the layout shortcuts of the phone build's
-    // debug menu, so none are read here.
+    // The "u", "p" and "o" layout shortcuts are not read: they are plain letters, and a note
+    // being typed under the video would trigger them.
     const ScreenOrientation shown = ScreenShows();
     if (shown == ScreenOrientation::LandscapeLeft && !goFull) {
         ShowLayout(true);
@@ -77,8 +87,12 @@ void FullScreenMode::Change_AspectioVideo() {
         holder->offsetMax = {LeftActive, BottomActive};
         holder->offsetMin = {RightActive, TopActive};
         holder->SetVerticalSize(PortraitHeight(holder->Width()));
+        holder->ApplyOffsets();
     }
 
+    // The page's column already puts the area right under the top panel and the notes right
+    // under the area, where this position and these offsets say; insetting the notes by them
+    // would push the list down by the video's height a second time.
     Scroll_Notes.offsetMin = {0, 0};
     Scroll_Notes.offsetMax = {0, -(With_Aspectio_Area.Height() + PanelTopVideo.Height())};
 }
@@ -119,6 +133,7 @@ void FullScreenMode::HideButtons() {
 void FullScreenMode::ApplyOwnOffsets() {
     rectTransform.offsetMin = {LeftActive, BottomActive};
     rectTransform.offsetMax = {RightActive, TopActive};
+    rectTransform.ApplyOffsets();
 }
 
 void FullScreenMode::ColorBackground(bool black) {

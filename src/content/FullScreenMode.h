@@ -21,6 +21,9 @@ struct VideoRect {
     float Height() const;   // the set height, else the widget's
     void SetVerticalSize(float height);
     void SetHorizontalSize(float width);
+    // Insets the rectangle's content by its corner offsets: the lower-left one counts inwards
+    // (left, bottom), the upper-right one outwards (right, top); an outward inset is none.
+    void ApplyOffsets();
 };
 
 // The layout of the video area: in portrait it sits in a holder near the top of the video page,

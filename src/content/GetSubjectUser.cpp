@@ -5,6 +5,7 @@
 #include "content/Card_Task.h"
 #include "content/GetLevel.h"
 #include "content/Get_Notes.h"
+#include "content/PendingNotes.h"
 #include "content/PageChoices.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
@@ -204,6 +205,8 @@ void GetSubjectUser::ClearNotesBeforeAdd() {
 
 void GetSubjectUser::PopulateNotes() {
     ClearNotesBeforeAdd();
+    // Notes not yet on the back end stay listed, whatever the last download said.
+    pendingnotes::MergeInto(allSchoolUser, pendingnotes::Load(*services().saveFile), UserID);
     ForEachClass(levelsClasses, [&](const Getdata_db::SchoolLevelSubjects& subject, const auto& c) {
         for (const auto& n : allSchoolUser.schoollevelsubjectseasonclassusernoteList)
             if (n && n->schoolid == c->schoolid && n->seasonid == c->seasonid && n->classid == c->classid &&
@@ -325,5 +328,6 @@ void GetSubjectUser::Populate_Notes(const std::string& schoolid, const std::stri
             card->userid = userid;
         }
     });
+    notes->MarkPendingCards();
     notes->ResizeNotes();
 }

@@ -14,10 +14,10 @@
 // ---- A row ---------------------------------------------------------------------------------
 
 void ContentCourseCards::Awake() {
-    // A new row empties the category page, unless a person is looking at it.
+    // A new row empties the category page, unless a person is looking at it or a back step
+    // will return to it: that would land on its title with no cards.
     Category_Courses* category = Lazy(category_Courses, true);
-    if (!category) return;
-    if (category->Shown()) return;
+    if (!category || category->Kept()) return;
     category->Clear();
 }
 

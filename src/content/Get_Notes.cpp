@@ -2,11 +2,14 @@
 
 #include <QPalette>
 #include <algorithm>
+#include <set>
 
 #include "content/AllCourses.h"
 #include "content/GetSubjectUser.h"
 #include "content/PageChoices.h"
+#include "content/PendingNotes.h"
 #include "content/PlayerVideo.h"
+#include "content/VideoTime.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -26,15 +29,6 @@ void SetSelectionColour(ui::TextInput* field, const ui::Color32& colour) {
     field->setPalette(p);
 }
 
-std::string Joined(std::initializer_list<const Text*> parts) {
-    std::string out;
-    for (const Text* t : parts) {
-        if (!out.empty()) out += "_";
-        out += t->Str();
-    }
-    return out;
-}
-
 bool SameClassNote(const Getdata_db::Notes_Subjects& n, const std::string& classid, const std::string& seasonid,
                    const std::string& levelid, const std::string& subjectid, const std::string& schoolid,
                    const std::string& userid) {
@@ -52,19 +46,6 @@ void RemoveWhere(List<T>& list, Pred pred) {
     auto& items = list.Items();
     items.erase(std::remove_if(items.begin(), items.end(), [&](const Shared<T>& n) { return !n || pred(*n); }),
                 items.end());
-}
-
-// A create or edit is sent once; its outcome only reaches the log and, on failure, the user.
-Routine PostOnce(Component& owner, std::string path, std::string body, std::function<void()> onOk,
-                 std::function<void()> onFail) {
-    const HttpReply reply = co_await owner.services().http->Post(RestUrl(owner.services(), path), body, JsonHeaders());
-    if (reply.Ok()) {
-        Log("Post_Note: " + LogExcerpt(reply.text));
-        if (onOk) onOk();
-    } else {
-        Log(reply.error);
-        if (onFail) onFail();
-    }
 }
 
 // A deletion is sent again, with pauses, until it succeeds; always with its own body.
@@ -95,6 +76,7 @@ void Get_Notes::Start() {
     Lazy(playerVideo, true);
     Lazy(getSubjectUser, true);
     Lazy(allCourses, true);
+    SendStoredPending();
 }
 
 bool Get_Notes::IsNoNote(const std::string& text) { return text.empty() || text == " " || text == kEmptyNote; }
@@ -121,18 +103,25 @@ std::string Get_Notes::DistinctNoteId(const std::string& time) const {
         }
         return false;
     };
-    if (!taken(time)) return time;
-    // A second note in the same second gets a tenth-of-a-second style suffix, still a time text.
-    for (int n = 1;; ++n) {
-        std::string id = time + "." + std::to_string(n);
-        if (!taken(id)) return id;
+    // Other clients read the id as the video's time text, so a time already taken moves on to
+    // the next free second instead of growing a suffix.
+    std::string id = time;
+    for (double ms = SplitVideoTime(time).Total(); taken(id);) {
+        ms += 1000;
+        id = VideoTimeText(ms);
     }
+    return id;
 }
 
 void Get_Notes::AddNote_GetDataPost() {
     PlayerVideo* video = Lazy(playerVideo, true);
     if (!video) return;
     if (video->Playing) video->TogglePlayPauseVideo(0);
+    // A closed opening (a video that failed to play) has no video for the note to belong to.
+    if ((isClasses && video->ClassID.empty()) || (isCourses && video->MovieID.empty())) {
+        Log("Note not started: no video is open");
+        return;
+    }
     Prefs& prefs = *services().prefs;
     std::string noteid;
     if (isClasses) {
@@ -156,6 +145,7 @@ void Get_Notes::AddNote_GetDataPost() {
     } else {
         return;
     }
+    if (Notes_Card_Add) Notes_Card_Add->SetActive(true);
     if (txt_NoteID) txt_NoteID->SetText(noteid);
     if (if_NoteMessage) if_NoteMessage->SetTextWithoutNotify("");
 }
@@ -185,7 +175,7 @@ void Get_Notes::PostNote_CLick() {
             card->userid = b.userid.Str();
         }
         Create_LocalNotes_Subjects();
-        StartRoutine(Post_Notes_Subjects(postNote_Subjects));
+        SendClassNote(postNote_Subjects);
         ResumeVideo();
     } else if (isCourses) {
         postNote_Courses.message = text;
@@ -198,9 +188,11 @@ void Get_Notes::PostNote_CLick() {
             card->userid = b.userid.Str();
         }
         Create_LocalNotes_Courses();
-        StartRoutine(Post_Notes_Courses(postNote_Courses));
+        SendCourseNote(postNote_Courses);
         ResumeVideo();
     }
+    if ((isClasses || isCourses) && Notes_Card_Add) Notes_Card_Add->SetActive(false);
+    MarkPendingCards();
     ResizeNotes();
 }
 
@@ -218,18 +210,7 @@ void Get_Notes::Create_LocalNotes_Subjects() {
     Log("Tentando Criar Notes no Subjects");
     GetSubjectUser* page = Lazy(getSubjectUser, true);
     if (!page) return;
-    const PostNote_Subjects& b = postNote_Subjects;
-    auto note = std::make_shared<Getdata_db::Notes_Subjects>();
-    note->schoolid_levelid_subjectid_seasonid_classid_userid_noteid =
-        Joined({&b.schoolid, &b.levelid, &b.subjectid, &b.seasonid, &b.classid, &b.userid, &b.noteid});
-    note->message = b.message;
-    note->schoolid = b.schoolid;
-    note->levelid = b.levelid;
-    note->subjectid = b.subjectid;
-    note->classid = b.classid;
-    note->seasonid = b.seasonid;
-    note->userid = b.userid;
-    note->noteid = b.noteid;
+    auto note = std::make_shared<Getdata_db::Notes_Subjects>(pendingnotes::NoteOf(postNote_Subjects));
     page->allSchoolUser.schoollevelsubjectseasonclassusernoteList.push_back(note);
     SaveClassNotes();
 }
@@ -237,15 +218,7 @@ void Get_Notes::Create_LocalNotes_Subjects() {
 void Get_Notes::Create_LocalNotes_Courses() {
     AllCourses* catalogue = Lazy(allCourses, true);
     if (!catalogue) return;
-    const PostNote_Courses& b = postNote_Courses;
-    auto note = std::make_shared<Getdata_db::Notes_Courses>();
-    note->courseid_seasonid_movieid_userid_noteid = Joined({&b.courseid, &b.seasonid, &b.movieid, &b.userid, &b.noteid});
-    note->message = b.message;
-    note->movieid = b.movieid;
-    note->courseid = b.courseid;
-    note->seasonid = b.seasonid;
-    note->userid = b.userid;
-    note->noteid = b.noteid;
+    auto note = std::make_shared<Getdata_db::Notes_Courses>(pendingnotes::NoteOf(postNote_Courses));
     catalogue->allcourseUser.movieseasonclassusernoteList.push_back(note);
     SaveCourseNotes();
 }
@@ -292,7 +265,7 @@ void Get_Notes::EditNote_Subject_CLick(const std::string& classid, const std::st
     postNote_Subjects.message = message;
     if (txt_NoteID) txt_NoteID->SetText(noteid);
     if (if_NoteMessage) if_NoteMessage->SetTextWithoutNotify(message);
-    StartRoutine(Post_Notes_Subjects(postNote_Subjects));
+    SendClassNote(postNote_Subjects);
     GetSubjectUser* page = Lazy(getSubjectUser, true);
     if (!page) return;
     pagechoices::ForEachClass(page->levelsClasses, [&](const auto&, const auto& c) {
@@ -315,7 +288,7 @@ void Get_Notes::EditNote_Course_CLick(const std::string& courseid, const std::st
     postNote_Courses.message = message;
     if (txt_NoteID) txt_NoteID->SetText(noteid);
     if (if_NoteMessage) if_NoteMessage->SetTextWithoutNotify(message);
-    StartRoutine(Post_Notes_Courses(postNote_Courses));
+    SendCourseNote(postNote_Courses);
     AllCourses* catalogue = Lazy(allCourses, true);
     if (!catalogue) return;
     pagechoices::ForEachVideo(catalogue->coursesSeasons, [&](const auto& v) {
@@ -333,6 +306,7 @@ void Get_Notes::Delete_ClassNote_GetDataPost(const std::string& classid, const s
                                              const std::string& schoolid, const std::string& noteid,
                                              const std::string& userid) {
     FillClassNote(classid, seasonid, levelid, subjectid, schoolid, noteid, userid);
+    Forget(pendingnotes::KeyOf(postNote_Subjects));
     StartRoutine(Post_DELETE_Notes_Subjects(postNote_Subjects));
     GetSubjectUser* page = Lazy(getSubjectUser, true);
     if (page) {
@@ -350,6 +324,7 @@ void Get_Notes::Delete_CourseNote_GetDataPost(const std::string& courseid, const
                                               const std::string& movieid, const std::string& noteid,
                                               const std::string& userid) {
     FillCourseNote(courseid, seasonid, movieid, noteid, userid);
+    Forget(pendingnotes::KeyOf(postNote_Courses));
     const auto matches = [&](const Getdata_db::Notes_Courses& n) {
         return n.noteid == noteid && SameCourseNote(n, courseid, seasonid, movieid, userid);
     };
@@ -371,29 +346,76 @@ void Get_Notes::ToastNotSaved() {
 }
 
 Routine Get_Notes::Post_Notes_Subjects(PostNote_Subjects body) {
-    Ref<Get_Notes> self(this);
-    return PostOnce(
-        *this, kClassNotePath, json::Write(body),
-        [self] {
-            if (self)
-                if (GetSubjectUser* page = self->Lazy(self->getSubjectUser, true)) page->Load_Start();
-        },
-        [self] {
-            if (self) self->ToastNotSaved();
-        });
+    return SendUntilSaved(pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body));
 }
 
 Routine Get_Notes::Post_Notes_Courses(PostNote_Courses body) {
-    Ref<Get_Notes> self(this);
-    return PostOnce(
-        *this, kCourseNotePath, json::Write(body),
-        [self] {
-            if (self)
-                if (AllCourses* catalogue = self->Lazy(self->allCourses, true)) catalogue->Populate_CoursesMovies();
-        },
-        [self] {
-            if (self) self->ToastNotSaved();
-        });
+    return SendUntilSaved(pendingnotes::kCourse, pendingnotes::KeyOf(body), json::Write(body));
+}
+
+void Get_Notes::SendClassNote(const PostNote_Subjects& body) {
+    Send(pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body));
+}
+
+void Get_Notes::SendCourseNote(const PostNote_Courses& body) {
+    Send(pendingnotes::kCourse, pendingnotes::KeyOf(body), json::Write(body));
+}
+
+void Get_Notes::Send(const std::string& kind, const std::string& key, const std::string& body) {
+    // Kept before the first attempt: the app may be killed while it is on its way.
+    pendingnotes::Keep(*services().saveFile, {services().prefs->GetString("UserID"), kind, key, body});
+    if (auto it = sending_.find(key); it != sending_.end()) StopRoutine(it->second);
+    sending_[key] = StartRoutine(SendUntilSaved(kind, key, body));
+}
+
+void Get_Notes::SendStoredPending() {
+    const std::string user = services().prefs->GetString("UserID");
+    if (user.empty()) return;
+    for (const auto& p : pendingnotes::Load(*services().saveFile)) {
+        if (!p || p->userid != user || sending_.count(p->key.Str())) continue;
+        Log("Pending_Notes: sending a note saved before again");
+        sending_[p->key.Str()] = StartRoutine(SendUntilSaved(p->kind.Str(), p->key.Str(), p->body.Str()));
+    }
+}
+
+void Get_Notes::Forget(const std::string& key) {
+    if (auto it = sending_.find(key); it != sending_.end()) {
+        StopRoutine(it->second);
+        sending_.erase(it);
+    }
+    pendingnotes::Drop(*services().saveFile, services().prefs->GetString("UserID"), key);
+}
+
+Routine Get_Notes::SendUntilSaved(std::string kind, std::string key, std::string body) {
+    const std::string path = kind == pendingnotes::kClass ? kClassNotePath : kCourseNotePath;
+    const std::string user = services().prefs->GetString("UserID");
+    bool told = false;
+    for (RetryPacer pacer;; co_await pacer.Pause()) {
+        const HttpReply reply = co_await services().http->Post(RestUrl(services(), path), body, JsonHeaders());
+        if (reply.Ok()) {
+            Log("Post_Note: " + LogExcerpt(reply.text));
+            pendingnotes::Drop(*services().saveFile, user, key, body);
+            // Only the latest post of a note runs: a new one stops the older.
+            sending_.erase(key);
+            MarkPendingCards();
+            OnSaved(kind);
+            co_return;
+        }
+        Log(reply.error);
+        if (!told) {
+            told = true;
+            ToastNotSaved();
+            MarkPendingCards();
+        }
+    }
+}
+
+void Get_Notes::OnSaved(const std::string& kind) {
+    if (kind == pendingnotes::kClass) {
+        if (GetSubjectUser* page = Lazy(getSubjectUser, true)) page->Load_Start();
+    } else if (AllCourses* catalogue = Lazy(allCourses, true)) {
+        catalogue->Populate_CoursesMovies();
+    }
 }
 
 Routine Get_Notes::Post_DELETE_Notes_Subjects(PostNote_Subjects body) {
@@ -427,6 +449,18 @@ Notes_Cards* Get_Notes::MakeCard(const std::string& noteid, const std::string& m
     card->get_Notes = this;
     card->noteid = noteid;
     return card;
+}
+
+void Get_Notes::MarkPendingCards() {
+    Object* content = Content_CounterNotes.get();
+    if (!content || !(isClasses || isCourses)) return;
+    const std::string user = services().prefs->GetString("UserID");
+    std::set<std::string> waiting;
+    for (const auto& p : pendingnotes::Load(*services().saveFile))
+        if (p && p->userid == user && p->kind == (isClasses ? pendingnotes::kClass : pendingnotes::kCourse))
+            waiting.insert(p->key.Str());
+    for (Object* child : content->children())
+        if (auto* card = child->GetComponent<Notes_Cards>()) card->ShowNotSaved(waiting.count(card->NoteKey(isClasses)) > 0);
 }
 
 void Get_Notes::ResizeNotes() {
@@ -466,6 +500,15 @@ void Notes_Cards::Start() {
         txt_Message->onEndEdit.AddListener([self](const std::string&) {
             if (self) self->EndEdit_Note();
         });
+}
+
+std::string Notes_Cards::NoteKey(bool classNote) const {
+    if (classNote) return pendingnotes::Key({schoolid, levelid, subjectid, seasonid, classid, userid, noteid});
+    return pendingnotes::Key({courseid, seasonid, movieid, userid, noteid});
+}
+
+void Notes_Cards::ShowNotSaved(bool shown) {
+    if (Object* mark = NotSaved_Mark.get(); mark && mark->activeSelf() != shown) mark->SetActive(shown);
 }
 
 void Notes_Cards::PlayVideo() {

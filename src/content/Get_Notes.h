@@ -3,6 +3,7 @@
 // time at which it was taken. Get_Notes writes and posts new notes and applies edits and
 // deletions to the local copies; Notes_Cards is one card of the list.
 #include <QPointer>
+#include <map>
 #include <string>
 
 #include "platform/json/Json.h"
@@ -37,6 +38,7 @@ public:
     static constexpr const char* kCourseNoteDeletePath = "/prod/course/season/movie/user/note/delete";
     static constexpr const char* kEmptyNote = "Por favor preencha algum comentario para salvar!";
     static constexpr const char* kNotSaved = "Não foi possível salvar a anotação. Tente novamente.";
+    static constexpr const char* kNotSavedYet = "Não salva ainda";
 
     // The fields of the last create, edit or delete of each kind; every request sends its own copy.
     PostNote_Subjects postNote_Subjects;
@@ -76,6 +78,8 @@ public:
     void Create_LocalNotes_Subjects();
     void Create_LocalNotes_Courses();
 
+    // A create or an edit waits in the save file and is sent again, with pauses, until it goes
+    // through; a later post of the same note takes its place.
     Routine Post_Notes_Subjects(PostNote_Subjects body);
     Routine Post_Notes_Courses(PostNote_Courses body);
     Routine Post_DELETE_Notes_Subjects(PostNote_Subjects body);
@@ -84,6 +88,8 @@ public:
     // A note card under Content_CounterNotes, as the pages and the save step make them.
     class Notes_Cards* MakeCard(const std::string& noteid, const std::string& message);
     void ResizeNotes();
+    // Marks the cards on screen whose note has not reached the back end yet.
+    void MarkPendingCards();
     // The text typed is no note: empty, one blank, or the refusal written into the field.
     static bool IsNoNote(const std::string& text);
 
@@ -100,6 +106,18 @@ private:
     void SaveCourseNotes();
     void ToastNotSaved();
     void ResumeVideo();
+    // Keeps the post in the save file and sends it until it goes through.
+    void SendClassNote(const PostNote_Subjects& body);
+    void SendCourseNote(const PostNote_Courses& body);
+    void Send(const std::string& kind, const std::string& key, const std::string& body);
+    // The posts a restart found waiting, sent again.
+    void SendStoredPending();
+    // Forgets the note's waiting post and stops sending it: the note was deleted.
+    void Forget(const std::string& key);
+    Routine SendUntilSaved(std::string kind, std::string key, std::string body);
+    void OnSaved(const std::string& kind);
+
+    std::map<std::string, RoutineId> sending_;   // the note's key -> the routine sending it
 };
 
 class Notes_Cards final : public Component {
@@ -111,6 +129,7 @@ public:
     QPointer<ui::Button> bnt_CloseNote;
     QPointer<ui::Button> bnt_EditNote;
     QPointer<ui::Button> bnt_SaveNote;
+    Ref<Object> NotSaved_Mark;   // shown while the note has not reached the back end
     Ref<Get_Notes> get_Notes;
     Ref<PlayerVideo> playerVideo;
     std::string schoolid, levelid, subjectid, classid, seasonid;
@@ -128,6 +147,9 @@ public:
     void Delete_Note_Post();
     // Shows the input field over the text, for editing.
     void BeginEdit();
+    // The composite key of the card's note, as the save file's copies and waiting posts hold it.
+    std::string NoteKey(bool classNote) const;
+    void ShowNotSaved(bool shown);
     bool Editing() const { return editing_; }
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <QString>
 
@@ -19,6 +20,7 @@
 #include "shell/GoBack.h"
 #include "shell/Page.h"
 #include "shell/StoredLogin.h"
+#include "ui/Toast.h"
 
 namespace {
 constexpr double kSeekArmSeconds = 5.0;
@@ -80,10 +82,12 @@ void PlayerVideo::Start() {
 
 void PlayerVideo::Update() {
     if (!mediaPlayer || !playerVideo) return;
+    ReadPlayerEvents();
     if (!mediaPlayer->HasVideoOpen()) {
-        ShowLoadIcon(true);
+        ShowLoadIcon(!failed_);
         playerVideo->SetResolution(HostedVideoPlayer::Resolution::P360);
     } else {
+        failed_ = false;
         GetTimeVideo_Update();
         if (!Playing || mediaPlayer->IsPlaying()) {
             ShowLoadIcon(false);
@@ -137,11 +141,31 @@ void PlayerVideo::Update() {
         }
     }
 
-    if (mediaPlayer->HasVideoOpen() && ScreenMovie && !ScreenMovie->Shown()) CloseVideo();
+    if ((mediaPlayer->HasVideoOpen() || Launched()) && ScreenMovie && !ScreenMovie->Shown()) CloseVideo();
+}
+
+bool PlayerVideo::Launched() const { return playerVideo && playerVideo->Loaded(); }
+
+void PlayerVideo::ReadPlayerEvents() {
+    std::optional<std::string> failure;
+    for (const VideoEvent& e : playerVideo->TakeEvents())
+        if (e.kind == VideoEvent::Kind::Error) failure = e.message;
+    // A failure of a video already replaced (the advance opened the next one) ends nothing.
+    if (failure && Launched() && !mediaPlayer->HasVideoOpen()) EndOnFailure(*failure);
+}
+
+void PlayerVideo::EndOnFailure(const std::string& message) {
+    Log("Video: the opening ended on a failure: " + message);
+    CloseVideo();
+    failed_ = true;
+    ShowLoadIcon(false);
+    if (Toast* t = Lazy(toast, true)) t->ShowToast(kCannotPlay);
 }
 
 void PlayerVideo::OnApplicationPause(bool paused) {
-    if (paused && mediaPlayer && mediaPlayer->HasVideoOpen()) Post_Video();
+    if (!paused || !mediaPlayer || !playerVideo) return;
+    ReadPlayerEvents();
+    if (mediaPlayer->HasVideoOpen()) Post_Video();
 }
 
 void PlayerVideo::OnApplicationQuit() { OnApplicationPause(true); }
@@ -393,7 +417,12 @@ void PlayerVideo::CloseVideo() {
     if (PlayPause_Image) PlayPause_Image->SetPicture(ImgPlay);
     if (FullScreenMode* mode = fullScreenMode.get()) mode->isLive = false;
     Post_Video();
-    if (mediaPlayer) mediaPlayer->CloseVideo();
+    if (playerVideo) playerVideo->Close();
+    else if (mediaPlayer) mediaPlayer->CloseVideo();
+    // The position belongs to this opening: a next one that never opens must not post it.
+    time = 0;
+    d = 0;
+    timeWatchedVideo = VideoTimeText(0);
     VideoLoaded = false;
     LoadedOnStart = false;
     videoWatchedFull = false;

@@ -17,6 +17,7 @@ class FullScreenMode;
 class GetSubjectUser;
 class GoBack;
 class Page;
+class Toast;
 
 // The video page: plays one video or a playlist of course videos or recorded classes, resumes
 // at the user's stored position, posts the watched progress at 95 % and on close, keeps the
@@ -51,6 +52,7 @@ public:
     static constexpr const char* kCoursesPath = "/prod/course/season/movie/user";
     static constexpr const char* kNotPastStored =
         "Video ja foi assistido mais do que o momento atual, nao foi salvo o tempo atual";
+    static constexpr const char* kCannotPlay = "Não foi possível reproduzir o vídeo.";
 
     PlayerVideo();
     ~PlayerVideo() override;
@@ -103,6 +105,7 @@ public:
     Ref<GoBack> goBack;
     Ref<AllCourses> allCourses;
     Ref<GetSubjectUser> subjectUser;
+    Ref<Toast> toast;
 
     // The streaming player the page plays into (the hosted player wraps it); made from the
     // video service when the page wakes without one.
@@ -112,7 +115,8 @@ public:
     void Start() override;
     void Update() override;
     // Leaving or quitting the app posts the progress so far (under the same rules as a close):
-    // the app may never run on to close the page.
+    // the app may never run on to close the page. A failure of the player not yet read ends its
+    // opening first.
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -143,6 +147,13 @@ public:
     static double RateForSpeed(float xSpeed);
 
 private:
+    // A link was launched and its opening not closed since, whether the player has it open or not.
+    bool Launched() const;
+    // Drains the player's events; a failure ends the opening it belongs to.
+    void ReadPlayerEvents();
+    // A failed opening ends as a close does (the position reached is posted and kept), and the
+    // user is told instead of being left with a spinner.
+    void EndOnFailure(const std::string& message);
     void GetTimeVideo_Update();
     void AutomaticAdvance();
     void ShowLoadIcon(bool shown);
@@ -154,6 +165,7 @@ private:
     void SeekClamped(double positionMs);
 
     std::unique_ptr<StreamingVideoPlayer> ownedPlayer_;
+    bool failed_ = false;   // the last opening ended on a failure; no spinner until the next
 };
 
 JSON_RECORD(PlayerVideo::ClassesToPost, classid, seasonid, levelid, subjectid, schoolid, userid, videostatus,

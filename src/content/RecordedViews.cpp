@@ -117,6 +117,9 @@ Template NoteCardTemplate() {
         close->setFixedWidth(64);
         auto* shown = AddLabel(o, "label_showMessage", ui::text_size::Body, palette::Text);
         shown->SetWordWrap(true);
+        AddLabel(o, "NotSaved_Mark", ui::text_size::Small, palette::Danger, true)->SetText(Get_Notes::kNotSavedYet);
+        Object* notSaved = o->Child("NotSaved_Mark");
+        notSaved->SetActive(false);
         auto* input = o->CreateChild("txt_Message")->SetWidget(new ui::TextInput);
         ui::SetPreferredHeight(input, 36);
 
@@ -127,6 +130,7 @@ Template NoteCardTemplate() {
         c->bnt_CloseNote = close;
         c->bnt_EditNote = edit;
         c->bnt_SaveNote = save;
+        c->NotSaved_Mark = notSaved;
         return o;
     };
 }
@@ -171,19 +175,7 @@ Get_Notes* BuildVideoNotes(Engine& e, Page& videoPage) {
     notes->Counter_Notes = NoteCardTemplate();
     notes->Content_CounterNotes = list;
 
-    // The panel opens with the add button and closes once a note is saved.
-    Ref<Object> panelRef(panel);
-    Ref<Get_Notes> notesRef(notes);
-    add->SetListener([panelRef, notesRef] {
-        if (!notesRef || !(notesRef->isClasses || notesRef->isCourses)) return;
-        if (panelRef) panelRef->SetActive(true);
-        notesRef->AddNote_GetDataPost();
-    });
-    save->AddListener([panelRef, notesRef] {
-        if (!notesRef || !notesRef->if_NoteMessage) return;
-        // A note that will be refused keeps the panel open for typing.
-        if (!Get_Notes::IsNoNote(notesRef->if_NoteMessage->Text()) && panelRef) panelRef->SetActive(false);
-    });
+    // The notes component binds both buttons and opens and closes the panel itself.
     e.EndBuild();
     return notes;
 }

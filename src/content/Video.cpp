@@ -21,6 +21,8 @@ void Video::Start() {
 
 void Video::Update() {
     if (!videoPlayer) return;
+    // The player logs its own failures; its events are read so they do not pile up.
+    videoPlayer->Streaming().TakeEvents();
     const int64_t frames = videoPlayer->FrameCount();
     // Until the length is known there is no fraction to show.
     timeVideo = frames > 0 ? float(double(videoPlayer->Frame()) / double(frames)) : 0.0f;

@@ -101,7 +101,8 @@ public:
 protected:
     bool event(QEvent* e) override {
         const bool handled = ui::Panel::event(e);
-        if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished || e->type() == QEvent::LayoutRequest)
+        if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished || e->type() == QEvent::LayoutRequest ||
+            e->type() == QEvent::ContentsRectChange)
             Fill();
         return handled;
     }
@@ -117,9 +118,11 @@ protected:
     QSize sizeHint() const override { return {390, 229}; }
 
 private:
+    // The children fill the stage inside its margins (the layout's corner offsets).
     void Fill() {
+        const QRect inside = contentsRect();
         for (QObject* o : children())
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->geometry() != rect()) w->setGeometry(rect());
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->geometry() != inside) w->setGeometry(inside);
     }
     std::function<void()> onTap_;
 };

@@ -32,3 +32,21 @@ TEST(AppHarnessBack, ThePressedBackKeyIsDownForOneFrame) {
     app.RunFrames(1);
     EXPECT_FALSE(app.input().BackKeyDown());
 }
+
+// A phone may kill the app once it is in the background: what a page wrote must be on disk by then.
+TEST(AppScenes, EverySceneSavesThePreferencesWhenTheAppIsPausedOrQuits) {
+    for (const char* scene : {"Login", "Main", "Booking"}) {
+        SCOPED_TRACE(scene);
+        AppHarness app;
+        app.LoadScene(scene);
+        app.RunFrames(1);
+        app.prefs().SetString("Escolha", "pausa");
+        app.engine().SetPaused(true);
+        EXPECT_TRUE(app.prefs().SavedHas("Escolha"));
+        app.engine().SetPaused(false);
+        app.prefs().SetString("Escolha", "saída");
+        app.engine().Quit();
+        app.prefs().Restart();   // killed: only what was saved comes back
+        EXPECT_EQ(app.prefs().GetString("Escolha"), "saída");
+    }
+}

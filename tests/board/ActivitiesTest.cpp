@@ -198,22 +198,44 @@ TEST(Activities, RequestsAreSentAgainUntilTheyAnswer) {
     EXPECT_EQ(w.app.Find<Activity>(true)->activity.size(), kMix.size());
 }
 
-TEST(Activities, OnlyCardsWithAWebLinkOpenIt) {
+// The arrow shows for exactly the links the opener takes.
+TEST(Activities, OnlyCardsWithAWebLinkShowTheArrowAndOpenIt) {
     const std::vector<Act> links = {{"http", "googleclassroom", "Schedule", "Maio", "https://classroom.google.com/c/x"},
                                     {"blank", "googleclassroom", "Schedule", "Maio", " "},
                                     {"empty", "googleclassroom", "Schedule", "Maio", ""},
-                                    {"script", "googleclassroom", "Schedule", "Maio", "javascript:alert(1)"}};
+                                    {"script", "googleclassroom", "Schedule", "Maio", "javascript:alert(1)"},
+                                    {"mail", "googleclassroom", "Schedule", "Maio", "mailto:secretaria@escola.test"},
+                                    {"file", "googleclassroom", "Schedule", "Maio", "file:///etc/passwd"}};
     ActivityWorld w("Student", Activities(links));
     const auto cards = profiletest::Cards<Card_Activity>(w.page().Content_Activity_ClassRoom.get());
-    ASSERT_EQ(cards.size(), 4u);
+    ASSERT_EQ(cards.size(), 6u);
     std::vector<bool> marks;
     for (auto* c : cards) marks.push_back(c->Arrow->activeSelf());
-    EXPECT_THAT(marks, ElementsAre(true, false, false, true));
+    EXPECT_THAT(marks, ElementsAre(true, false, false, false, false, false));
     for (auto* c : cards) ASSERT_TRUE(w.app.Click(c->button));
     EXPECT_THAT(w.app.urlOpener().opened(), ElementsAre("https://classroom.google.com/c/x"));
-    EXPECT_THAT(w.app.urlOpener().refused(), ElementsAre("javascript:alert(1)"));
+    EXPECT_THAT(w.app.urlOpener().refused(),
+                ElementsAre("javascript:alert(1)", "mailto:secretaria@escola.test", "file:///etc/passwd"));
     for (auto* c : profiletest::Cards<Card_Activity>(w.page().Content_Activity_Task.get())) c->Open_URL();
     EXPECT_EQ(w.app.urlOpener().opened().size(), 1u) << "the empty card opens nothing";
+}
+
+// The phone kills the app in the background right after the choices: both are on disk.
+TEST(Activities, TheChosenYearAndMonthSurviveAKill) {
+    ActivityWorld w("Teacher", Activities(kMix));
+    ASSERT_TRUE(w.app.Click(w.Tabs()[2]->button));
+    w.app.Advance(0.6);
+    w.page().drop_MonthFilter->SetValue(2);
+    ASSERT_EQ(w.page().drop_MonthFilter->Value(), 2);
+    w.app.prefs().Restart();   // killed: only what was saved comes back
+    EXPECT_EQ(w.app.prefs().GetString("Activity_LevelID_Selected"), "3EM");
+    EXPECT_EQ(w.app.prefs().GetInt("Month_Activity", -1), 2);
+
+    w.app.LoadScene("Main");
+    w.app.Advance(1.0);
+    EXPECT_EQ(w.app.http().Last("/prod/school/activity/level")->Query("levelid"), "3EM");
+    EXPECT_EQ(w.page().drop_MonthFilter->Value(), 2);
+    EXPECT_THAT(w.Month(), ElementsAre("1. Título trabalho"));
 }
 
 }  // namespace

@@ -24,16 +24,34 @@ std::vector<std::string> ClassIds(const List<Getdata_db::SchoolLevelSubjectSeaso
     return out;
 }
 
-TEST(Card_Task, IsTallerWithATaskAndShowsItsPanel) {
+// The card is as tall as its content at its width: a task adds its button, a task text its
+// lines, and an empty task text no blank line.
+TEST(Card_Task, FitsItsContentAndIsTallerWithATaskAndItsText) {
+    struct Case {
+        bool task;
+        const char* taskText;
+    };
     VideoWorld w;
-    for (const bool task : {false, true}) {
+    std::vector<int> heights;
+    for (const Case& k : {Case{false, ""}, Case{true, ""},
+                          Case{true, "Responda às três perguntas sobre o vídeo."}}) {
+        SCOPED_TRACE(k.taskText);
         Card_Task& c = w.CourseCard("m1");
-        c.HasTask = task;
+        c.HasTask = k.task;
+        c.descriptionTask->SetText(k.taskText);
         c.UpdateSize_Element();
-        EXPECT_EQ(c.CardHeight(), task ? 480 : 240);
-        EXPECT_EQ(c.PanelTask->activeSelf(), task);
-        EXPECT_EQ(ui::PreferredHeight(c.gameObject()->widget()), task ? 312 : 156) << "drawn at the window's scale";
+        w.app.RunFrames(3);
+        QWidget* card = c.gameObject()->widget();
+        EXPECT_EQ(c.PanelTask->activeSelf(), k.task);
+        EXPECT_EQ(c.descriptionTask->isVisibleTo(card), k.task && *k.taskText);
+        EXPECT_EQ(card->height(), card->layout()->totalHeightForWidth(card->width()));
+        QWidget* last = k.task ? static_cast<QWidget*>(c.bnt_Task) : static_cast<QWidget*>(c.bnt_Class);
+        EXPECT_LE(card->height() - (last->mapTo(card, QPoint()).y() + last->height()), 10) << "nothing empty below";
+        heights.push_back(card->height());
+        w.app.engine().Destroy(c.gameObject());
     }
+    EXPECT_LT(heights[0], heights[1]);
+    EXPECT_LT(heights[1], heights[2]);
 }
 
 TEST(Card_Task, WatchedTimeFillsTheSliderAndABlankLeavesIt) {

@@ -181,6 +181,28 @@ TEST_F(CategoryPage, RebuildingTheHomeRowsEmptiesItOnlyWhenItIsNotOnScreen) {
     EXPECT_EQ(w.category().Content_Category->childCount(), 0u);
 }
 
+// A late download rebuilds the home rows while a course opened from the category is on screen.
+TEST_F(CategoryPage, ACategoryOnTheBackStackKeepsItsCardsAcrossARebuildOfTheRows) {
+    Serve(FakeHttp::Ok(Answer({{"c1", "Curso c1"}, {"c2", "Curso c2"}})));
+    SeeMore(1);
+    w.app.Advance(0.3);
+    ASSERT_TRUE(w.app.Click(w.CategoryCards()[0]->button));
+    ASSERT_TRUE(w.pages().Page_Infos_Courses->Shown());
+    w.catalogue().Get_Percentage(true, nullptr);
+    w.app.Advance(0.2);
+    w.back().Back_ToScene();
+    EXPECT_TRUE(w.pages().Page_Category_Courses->Shown());
+    EXPECT_EQ(w.category().txt_CategoryName->Text(), "<b>Todos</b> (2)");
+    EXPECT_THAT(CardIds(), ElementsAre("c1", "c2"));
+    EXPECT_EQ(CoursesWorld::ProgressOn(w.CategoryCards()[0]), "50%");
+    EXPECT_TRUE(w.CategoryCards()[1]->button->isVisibleTo(w.app.window()));
+
+    // Back home, the category is off the stack: the next rebuild empties it.
+    w.back().Back_ToScene();
+    w.catalogue().Get_Percentage(true, nullptr);
+    EXPECT_TRUE(w.CategoryCards().empty());
+}
+
 TEST_F(CategoryPage, AClosedCategoryOnlySaysSo) {
     w.category().comingsoon = "true";
     SeeMore(0);
@@ -208,6 +230,11 @@ TEST_F(CategoryPage, Screenshot) {
     SeeMore(1);
     w.app.Advance(1.0);
     EXPECT_TRUE(QFileInfo::exists(w.app.Screenshot("category_courses")));
+    // What it pictures: the category page with its title and its four cards.
+    EXPECT_TRUE(w.pages().Page_Category_Courses->Shown());
+    EXPECT_TRUE(w.category().txt_CategoryName->isVisibleTo(w.app.window()));
+    EXPECT_THAT(CardIds(), ElementsAre("c2", "c1", "fora", "soon"));
+    for (CourseCard* c : w.CategoryCards()) EXPECT_TRUE(c->LabelName->isVisibleTo(w.app.window())) << c->CourseID;
 }
 
 }  // namespace

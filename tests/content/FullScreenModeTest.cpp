@@ -133,4 +133,28 @@ TEST(FullScreenMode, ElementSizesTripleInFullScreen) {
     EXPECT_EQ(ui::PreferredWidth(element), 40);
 }
 
+TEST(FullScreenMode, TheCornerOffsetsInsetThePictureInBothLayouts) {
+    LayoutWorld w;
+    FullScreenMode& l = w.layout();
+    l.LeftActive = 10;
+    l.BottomActive = 6;
+    l.RightActive = -12;
+    l.TopActive = -4;
+    QWidget* stage = l.rectTransform.widget;
+    QWidget* picture = w.page().mediaPlayer->View();
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full screen" : "portrait");
+        w.Turn(full ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+        l.Change_AspectioVideo();
+        w.app.RunFrames(2);
+        EXPECT_EQ(stage->contentsMargins(), QMargins(10, 4, 12, 6));
+        EXPECT_EQ(picture->geometry(), stage->rect().marginsRemoved(QMargins(10, 4, 12, 6)))
+            << "the picture fills the area inside the offsets";
+    }
+    l.LeftActive = l.BottomActive = l.RightActive = l.TopActive = 0;
+    l.FullScreen(false);
+    w.app.RunFrames(2);
+    EXPECT_EQ(picture->geometry(), stage->rect());
+}
+
 }  // namespace

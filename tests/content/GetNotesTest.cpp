@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "RecordedKit.h"
 #include "ui/Toast.h"
 
@@ -76,14 +78,25 @@ TEST(Get_Notes, AnEmptyNoteIsRefusedAndTheRefusalIsNeverSavedAsANote) {
     }
 }
 
-TEST(Get_Notes, TwoNotesInTheSameSecondGetDistinctIds) {
-    NotesWorld w;
+// The back end and other clients read the id as the video's time text: a taken second moves on
+// to the next free one.
+TEST(Get_Notes, NotesInTheSameSecondTakeTheNextFreeSeconds) {
+    NotesWorld w(Progress({}, {Note("aurora", "3Ano", "mat", "u1", "a2", "00:01:06", "de antes")}));
     w.video().TogglePlayPauseVideo(0);   // held at 1:05
-    w.AddNote("primeira");
-    w.video().TogglePlayPauseVideo(0);
-    w.AddNote("segunda");
-    EXPECT_THAT(w.StoredNoteIds(), ElementsAre("00:01:05", "00:01:05.1"));
-    EXPECT_THAT(w.NoteTimes(), ElementsAre("00:01:05", "00:01:05.1"));
+    for (const char* text : {"primeira", "segunda"}) {
+        w.AddNote(text);
+        w.video().TogglePlayPauseVideo(0);
+    }
+    EXPECT_THAT(w.StoredNoteIds(), ElementsAre("00:01:06", "00:01:05", "00:01:07"));
+    EXPECT_THAT(w.NoteTimes(), ElementsAre("00:01:06", "00:01:05", "00:01:07"));
+    w.app.Advance(0.3);
+    std::vector<std::string> sent;
+    for (const auto& r : w.Posts(Get_Notes::kClassNotePath)) {
+        PostNote_Subjects body;
+        ASSERT_TRUE(json::Read(r.body, body));
+        sent.push_back(body.noteid.Str() + " " + body.message.Str());
+    }
+    EXPECT_THAT(sent, ElementsAre("00:01:05 primeira", "00:01:07 segunda"));
 }
 
 TEST(Get_Notes, AJustSavedNoteIsEditedWithItsIdsAndTheEditIsSaved) {
@@ -138,11 +151,16 @@ TEST(Get_Notes, ADeleteRemovesEveryDuplicateAndStaysDeletedInTheSaveFile) {
     EXPECT_TRUE(w.video().Playing) << "the close button plays the video again";
 }
 
-// A create is sent once and a failure is told; a delete is sent until it succeeds, each time
-// with the body of its own note, whatever notes were written meanwhile.
-TEST(Get_Notes, ACreateIsNotRetriedAndADeleteIsRetriedWithItsOwnBody) {
+// A create is sent until it goes through, the first failure told and the card marked meanwhile;
+// a delete is sent until it succeeds, each time with the body of its own note, whatever notes
+// were written meanwhile.
+TEST(Get_Notes, ACreateAndADeleteAreSentUntilTheyGoThroughEachWithItsOwnBody) {
     NotesWorld w(Progress({}, {Note("aurora", "3Ano", "mat", "u1", "a2", "00:00:40", "antiga")}));
-    w.app.http().OnPost(Get_Notes::kClassNotePath).Reply(FakeHttp::Status(500, "indisponível"));
+    w.app.http()
+        .OnPost(Get_Notes::kClassNotePath)
+        .Reply(FakeHttp::Status(500, "indisponível"))
+        .Reply(FakeHttp::Fail())
+        .Reply(FakeHttp::Ok("{}"));
     w.app.http()
         .OnPost(Get_Notes::kClassNoteDeletePath)
         .Reply(FakeHttp::Fail())
@@ -150,13 +168,17 @@ TEST(Get_Notes, ACreateIsNotRetriedAndADeleteIsRetriedWithItsOwnBody) {
         .Reply(FakeHttp::Ok("{}"));
     w.NoteCards()[0]->bnt_CloseNote->Click();
     w.AddNote("nova");
-    w.app.Advance(0.5);
+    w.app.Advance(0.2);
     Toast* toast = w.app.Find<Toast>(true);
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->txtMessage->Text(), Get_Notes::kNotSaved) << "a failed create tells the user";
+    ASSERT_EQ(w.NoteCards().size(), 1u);
+    EXPECT_TRUE(w.NoteCards()[0]->NotSaved_Mark->activeSelf()) << "the card says it is not saved yet";
     w.app.Advance(10);
 
-    EXPECT_EQ(w.Posts(Get_Notes::kClassNotePath).size(), 1u) << "a create is sent once";
+    const auto creates = w.Posts(Get_Notes::kClassNotePath);
+    ASSERT_EQ(creates.size(), 3u) << "sent again until it went through, then no more";
+    for (const auto& c : creates) EXPECT_EQ(c.body, creates[0].body);
     const auto deletes = w.Posts(Get_Notes::kClassNoteDeletePath);
     ASSERT_EQ(deletes.size(), 3u);
     for (const auto& d : deletes) {
@@ -165,7 +187,77 @@ TEST(Get_Notes, ACreateIsNotRetriedAndADeleteIsRetriedWithItsOwnBody) {
         EXPECT_EQ(body.noteid, "00:00:40");
         EXPECT_EQ(body.message, "");
     }
-    EXPECT_THAT(w.StoredNoteIds(), ElementsAre("00:01:05")) << "the failed create keeps its local copy";
+    EXPECT_FALSE(w.app.saveFile().Exists("Pending_Notes")) << "nothing waits any more";
+}
+
+// The back end refuses the note for a while; the app is closed and opened again, and the class
+// progress downloaded does not hold the note yet.
+TEST(Get_Notes, ARefusedNoteSurvivesARestartAndGoesOutOnceTheServerTakesIt) {
+    NotesWorld w;
+    FakeHttp& http = w.app.http();
+    bool serverUp = false;
+    std::vector<std::string> taken;
+    http.OnPost(Get_Notes::kClassNotePath).Handle([&](const FakeHttp::Request& r) {
+        if (!serverUp) return FakeHttp::Status(503, "manutenção");
+        taken.push_back(r.body);
+        return FakeHttp::Ok("{}");
+    });
+    http.OnGet(GetSubjectUser::kProgressPath).Handle([&](const FakeHttp::Request&) {
+        std::vector<std::string> notes;
+        for (const auto& body : taken) {
+            PostNote_Subjects b;
+            json::Read(body, b);
+            notes.push_back(Note("aurora", "3Ano", "mat", "u1", "a2", b.noteid.Str(), b.message.Str()));
+        }
+        return FakeHttp::Ok(Progress({}, notes));
+    });
+    w.AddNote("não perder");
+    w.app.Advance(5);
+    ASSERT_GE(w.Posts(Get_Notes::kClassNotePath).size(), 2u) << "tried again while the app runs";
+
+    w.app.LoadScene("Main");   // the app is closed and opened again
+    w.app.Advance(3);
+    std::vector<std::string> onClass;
+    for (const auto& n : w.page().levelsClasses[0]->schoollevelsubjectseasons[0]->schoollevelsubjectseasonclasses[1]->notes)
+        onClass.push_back(n->noteid.Str() + " " + n->message.Str());
+    EXPECT_THAT(onClass, ElementsAre("00:01:05 não perder")) << "the download that does not know it yet keeps it";
+    w.PlayClass(1, 10000);
+    ASSERT_THAT(w.NoteTimes(), ElementsAre("00:01:05"));
+    EXPECT_TRUE(w.NoteCards()[0]->NotSaved_Mark->activeSelf());
+    w.app.Advance(1.0);   // the list's resizer runs
+    EXPECT_TRUE(QFileInfo::exists(w.app.Screenshot("video_note_not_saved")));
+    EXPECT_TRUE(w.NoteCards()[0]->NotSaved_Mark->widget()->isVisibleTo(w.app.window())) << "pictured on its card";
+    EXPECT_TRUE(taken.empty());
+
+    serverUp = true;
+    w.app.Advance(40);
+    ASSERT_EQ(taken.size(), 1u) << "it goes out once";
+    EXPECT_EQ(taken[0], R"({"classid":"a2","seasonid":"u1","levelid":"3Ano","subjectid":"mat","schoolid":"aurora",)"
+                        R"("message":"não perder","noteid":"00:01:05","userid":"u-ana"})");
+    w.app.Advance(40);
+    EXPECT_EQ(taken.size(), 1u);
+    ASSERT_THAT(w.NoteTimes(), ElementsAre("00:01:05"));
+    EXPECT_FALSE(w.NoteCards()[0]->NotSaved_Mark->activeSelf());
+    EXPECT_THAT(w.StoredNoteIds(), ElementsAre("00:01:05"));
+    EXPECT_FALSE(w.app.saveFile().Exists("Pending_Notes"));
+}
+
+TEST(Get_Notes, AnEditTheServerRefusesOutlivesTheNextProgressDownload) {
+    NotesWorld w(Progress({}, {Note("aurora", "3Ano", "mat", "u1", "a2", "00:00:40", "antiga")}));
+    w.app.http().OnPost(Get_Notes::kClassNotePath).Reply(FakeHttp::Status(500, "indisponível"));
+    Notes_Cards* card = w.NoteCards()[0];
+    card->BeginEdit();
+    card->txt_Message->SetText("corrigida");
+    card->EndEdit();
+    w.app.Advance(0.5);
+    EXPECT_TRUE(card->NotSaved_Mark->activeSelf());
+    w.page().Load_Start();   // the download still holds the old text
+    w.app.Advance(1.0);
+    std::vector<std::string> onClass;
+    for (const auto& n : w.page().levelsClasses[0]->schoollevelsubjectseasons[0]->schoollevelsubjectseasonclasses[1]->notes)
+        onClass.push_back(n->message.Str());
+    EXPECT_THAT(onClass, ElementsAre("corrigida"));
+    EXPECT_EQ(w.page().allSchoolUser.schoollevelsubjectseasonclassusernoteList.size(), 1u) << "no second copy";
 }
 
 TEST(Get_Notes, ASuccessfulClassNoteReloadsTheClassProgress) {

@@ -159,6 +159,14 @@ TEST_F(HomeRows, Screenshot) {
     ASSERT_FALSE(w.pages().Page_Load_Screen->Shown());
     const QString path = w.app.Screenshot("home_course_rows");
     EXPECT_TRUE(QFileInfo::exists(path));
+    // What it pictures: the home page with its two rows of three and two cards.
+    EXPECT_TRUE(w.pages().Page_Home_Courses->Shown());
+    ASSERT_EQ(w.home().allContents.size(), 2u);
+    for (size_t row = 0; row < 2; ++row) {
+        ContentCourseCards& r = *w.home().allContents[row];
+        EXPECT_TRUE(r.txtNameLabel->isVisibleTo(w.app.window()));
+        EXPECT_EQ(r.listCards.size(), row == 0 ? 3u : 2u);
+    }
 }
 
 }  // namespace

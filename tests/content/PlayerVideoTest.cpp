@@ -5,7 +5,11 @@
 
 #include <cmath>
 
+#include <QFileInfo>
+
 #include "VideoKit.h"
+#include "content/AllCourses.h"
+#include "content/Get_Notes.h"
 #include "content/VideoTime.h"
 #include "support/CapturingLog.h"
 
@@ -388,6 +392,120 @@ TEST(PlayerVideo, ASingleVideoThatEndsClosesWithoutABackStepWhenItHasNoKind) {
     EXPECT_THAT(w.CoursePosts(), IsEmpty());
     EXPECT_THAT(w.ClassPosts(), IsEmpty());
 }
+
+// The network drops twenty seconds into the video: the opening ends as a close does.
+TEST(PlayerVideo, AFailureMidVideoPostsThePositionReachedOnceAndTheNextLaunchResumesThere) {
+    VideoWorld w(600000);
+    w.app.video().Script(kUrl).failAtMs = 20000;
+    w.CourseCard("m1", "00:05").WatchCourse_Video();
+    w.app.Advance(13.0);   // resumed at 5 s, so 18 s in
+    PlayerVideo& p = w.page();
+    ASSERT_TRUE(w.player().IsPlaying());
+    ASSERT_THAT(w.CoursePosts(), IsEmpty());
+    w.app.Advance(3.0);
+    ASSERT_FALSE(w.player().HasVideoOpen());
+
+    const auto posts = w.CoursePosts();
+    ASSERT_EQ(posts.size(), 1u);
+    const auto posted = Progress(posts[0].body);
+    EXPECT_EQ(posted.videostatus, "watching");
+    const float reachedMs = p.Convert_TimeToMS(posted.videowatched.Str());
+    EXPECT_GE(reachedMs, 19000.f);
+    EXPECT_LE(reachedMs, 20000.f);
+    EXPECT_EQ(w.ToastText(), PlayerVideo::kCannotPlay);
+    EXPECT_FALSE(p.LoadIcon->activeSelf()) << "no spinner over a video that will not come";
+    EXPECT_TRUE(QFileInfo::exists(w.app.Screenshot("video_failed")));
+    EXPECT_TRUE(w.app.Find<Toast>(true)->txtMessage->isVisibleTo(w.app.window())) << "the notice is pictured";
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Video"));
+    w.app.Find<Get_Notes>(true)->bnt_addNote->Click();
+    EXPECT_FALSE(w.app.Find<Get_Notes>(true)->Notes_Card_Add->activeSelf()) << "no note for a video that is not there";
+    EXPECT_FALSE(p.Playing);
+    EXPECT_FALSE(p.VideoLoaded);
+    EXPECT_FALSE(p.LoadedOnStart);
+    EXPECT_FALSE(p.canStartSeek);
+    EXPECT_FALSE(p.endOfVideo);
+    EXPECT_TRUE(w.player().TakeEvents().empty()) << "the page read the player's events";
+
+    // The local copy holds the position, for the next card built from it.
+    const AllCourses& catalogue = *w.app.Find<AllCourses>(true);
+    std::string stored;
+    for (const auto& r : catalogue.allcourseUser.movieseasonclassuserList)
+        if (r && r->movieid == "m1") stored = r->videowatched.Str();
+    EXPECT_EQ(stored, posted.videowatched.Str());
+
+    // Pausing the app and leaving the page post nothing more.
+    w.app.engine().SetPaused(true);
+    w.app.engine().SetPaused(false);
+    w.Leave();
+    w.app.Advance(0.2);
+    EXPECT_EQ(w.CoursePosts().size(), 1u);
+
+    w.app.video().Script(kUrl).failAtMs = -1;
+    w.sc().NavigateToPage(w.pages().Page_Infos_Courses);
+    w.CourseCard("m1", stored).WatchCourse_Video();
+    w.app.Advance(1.0);
+    EXPECT_TRUE(w.page().VideoLoaded);
+    ASSERT_FALSE(w.player().seeks.empty());
+    EXPECT_EQ(w.player().seeks.back(), static_cast<int64_t>(reachedMs)) << "the next launch resumes where it failed";
+    EXPECT_FALSE(w.page().LoadIcon->activeSelf());
+}
+
+// A link that never plays, launched after a video watched to 20 s: the notice, no spinner, and
+// no post of the earlier video's position.
+struct BadLinkCase {
+    const char* name;
+    const char* url;
+    bool failsToLoad;   // a web link whose load fails, instead of a refused address
+};
+
+class BadLink : public ::testing::TestWithParam<BadLinkCase> {};
+
+TEST_P(BadLink, StopsTheSpinnerTellsTheUserAndPostsNothing) {
+    const BadLinkCase& c = GetParam();
+    VideoWorld w;
+    CapturingLog log;
+    w.CourseCard("m1").WatchCourse_Video();
+    w.app.Advance(20.0);
+    w.Leave();
+    w.app.Advance(0.1);
+    ASSERT_EQ(w.CoursePosts().size(), 1u);
+
+    if (c.failsToLoad) {
+        w.app.video().Script(c.url).failOpen = true;
+        w.app.video().Script(c.url).openDelay = 0.5;
+    }
+    w.sc().NavigateToPage(w.pages().Page_Infos_Courses);
+    w.CourseCard("m2", " ", " ", c.url).WatchCourse_Video();
+    w.app.Advance(1.0);
+    PlayerVideo& p = w.page();
+    EXPECT_THAT(w.Shown(), ElementsAre("Page_Video"));
+    EXPECT_EQ(w.ToastText(), PlayerVideo::kCannotPlay);
+    EXPECT_FALSE(p.LoadIcon->activeSelf());
+    EXPECT_FALSE(p.Playing);
+    EXPECT_FALSE(p.LoadedOnStart);
+    if (!c.failsToLoad) {
+        EXPECT_TRUE(w.player().opens.empty() || w.player().opens.back() != c.url) << "refused before the player";
+        EXPECT_TRUE(log.Contains("Video not played (only http and https addresses are): " + std::string(c.url)))
+            << log.Joined();
+    }
+    w.Leave();
+    w.app.Advance(0.2);
+    EXPECT_EQ(w.CoursePosts().size(), 1u) << "the failed opening posted nothing";
+
+    // The page works again for the next good link.
+    w.sc().NavigateToPage(w.pages().Page_Infos_Courses);
+    w.CourseCard("m3").WatchCourse_Video();
+    w.app.Advance(0.5);
+    EXPECT_TRUE(w.page().Playing);
+    EXPECT_TRUE(w.player().IsPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadLink,
+                         ::testing::Values(BadLinkCase{"FileAddress", "file:///tmp/aula.mp4", false},
+                                           BadLinkCase{"BarePath", "/tmp/aula.mp4", false},
+                                           BadLinkCase{"Script", "javascript:alert(1)", false},
+                                           BadLinkCase{"LoadFails", "https://videos.escola.test/sumiu.mp4", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerVideo, ConvertsStoredTimes) {
     struct Case {

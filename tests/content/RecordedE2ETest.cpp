@@ -82,7 +82,23 @@ TEST_F(RecordedEndToEnd, APrimaryStudentTakesANoteOnARecordedClassThatOutlivesAR
     EXPECT_EQ(app.Find<GetSubjectUser>(true)->Custom_LevelID, "3Ano");
     app.RunFrames(2);
     EXPECT_TRUE(QFileInfo::exists(app.Screenshot("e2e_recorded_classes")));
-
+    // What it pictures: the page with its class cards, each as tall as its content, the task
+    // button right under the watch button and nothing empty below it.
+    EXPECT_TRUE(sc->actives_Pages.Page_Recorded_Classes->Shown());
+    for (Card_Task* c : Cards(app)) {
+        SCOPED_TRACE(c->txtTitle->Text());
+        QWidget* card = c->gameObject()->widget();
+        if (!card->isVisible()) continue;
+        EXPECT_EQ(card->height(), card->layout()->totalHeightForWidth(card->width()));
+        QWidget* last = c->HasTask ? static_cast<QWidget*>(c->bnt_Task) : static_cast<QWidget*>(c->bnt_Class);
+        const QRect lastRect(last->mapTo(card, QPoint()), last->size());
+        EXPECT_LE(card->height() - lastRect.bottom(), 12) << "the card ends under its last button";
+        if (c->HasTask) {
+            const int gap = lastRect.top() - (c->bnt_Class->mapTo(card, QPoint()).y() + c->bnt_Class->height());
+            EXPECT_LE(gap, 6) << "no blank line above the task button";
+        }
+        EXPECT_LT(card->height(), 200);
+    }
     PlayPortugueseClass(app);
     auto* video = app.Find<PlayerVideo>(true);
     const std::string classid = video->ClassID;

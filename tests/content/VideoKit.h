@@ -21,6 +21,7 @@
 #include "shell/ProfileViews.h"
 #include "shell/Screen_Controller.h"
 #include "support/AppHarness.h"
+#include "ui/Toast.h"
 
 namespace videotest {
 
@@ -112,6 +113,12 @@ struct VideoWorld {
         c.SubjectID = "mat";
         c.SchoolID = "aurora";
         return c;
+    }
+
+    // The notice on screen, "" when none shows.
+    std::string ToastText() {
+        Toast* t = app.Find<Toast>(true);
+        return t && t->ToastShown() && t->txtMessage ? t->txtMessage->Text() : std::string();
     }
 
     std::vector<FakeHttp::Request> CoursePosts() { return app.http().Requests("POST", PlayerVideo::kCoursesPath); }

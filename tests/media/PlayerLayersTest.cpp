@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "support/CapturingLog.h"
 #include "support/FakeVideo.h"
 #include "Frames.h"
 
@@ -54,6 +55,42 @@ TEST_F(Hosted, AdvanceAfterACloseOpensTheNextLinkEvenWhenItIsTheSame) {
     EXPECT_THAT(streaming.opens, ElementsAre(kSecond, kSecond));
     EXPECT_TRUE(streaming.HasVideoOpen());
     EXPECT_EQ(hosted->GetLink(), kSecond);
+}
+
+TEST_F(Hosted, PlaysOnlyWebLinksAndReportsTheOthersAsFailures) {
+    struct Case {
+        const char* link;
+        bool played;
+    };
+    for (const Case& c : {Case{"https://videos.example.com/aula1.mp4", true}, Case{"http://videos.example.com/a.mp4", true},
+                          Case{"file:///tmp/aula.mp4", false}, Case{"/tmp/aula.mp4", false},
+                          Case{"javascript:alert(1)", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.link);
+        CapturingLog log;
+        streaming.opens.clear();
+        streaming.TakeEvents();
+        hosted->SetLink(c.link);
+        hosted->Load(c.link);
+        hosted->LoadAndPlay();
+        hosted->Play();
+        frames.Step();
+        const auto events = hosted->TakeEvents();
+        if (c.played) {
+            EXPECT_THAT(streaming.opens, ElementsAre(c.link));
+            EXPECT_TRUE(streaming.HasVideoOpen());
+            EXPECT_FALSE(log.Contains("Video not played"));
+        } else {
+            EXPECT_TRUE(streaming.opens.empty()) << "a refused link never reaches the player";
+            EXPECT_FALSE(streaming.HasVideoOpen());
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0].kind, VideoEvent::Kind::Error);
+            EXPECT_TRUE(log.Contains("Video not played (only http and https addresses are): " + std::string(c.link)));
+        }
+        EXPECT_TRUE(hosted->Loaded());
+        hosted->Close();
+        EXPECT_FALSE(hosted->Loaded());
+        EXPECT_FALSE(streaming.HasVideoOpen());
+    }
 }
 
 TEST_F(Hosted, KeepsTheResolutionAsASetting) {

@@ -195,6 +195,11 @@ void FakeStreamingPlayer::OnFrame(const FrameTime& now) {
     }
     const double duration = static_cast<double>(script_.durationMs);
     positionMs_ += dt * 1000.0 * rate_;
+    if (script_.failAtMs >= 0 && positionMs_ >= static_cast<double>(script_.failAtMs)) {
+        positionMs_ = static_cast<double>(script_.failAtMs);
+        Fail(script_.error);   // as a stream whose connection dropped
+        return;
+    }
     if (positionMs_ < duration) return;
     if (looping_ && duration > 0) {
         positionMs_ = std::fmod(positionMs_, duration);

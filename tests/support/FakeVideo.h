@@ -18,6 +18,7 @@ struct FakeVideoScript {
     double openDelay = 0;     // seconds until the video has loaded (0: on the next frame)
     double bufferDelay = 0;   // seconds without progress after each play start and each seek
     bool failOpen = false;    // the load fails instead, with `error`
+    int64_t failAtMs = -1;    // playing reaches this position and fails there, with `error` (-1: never)
     std::string error = "could not open the video";
     double frameRate = 0;     // 0: unknown, like a backend that does not say
 };

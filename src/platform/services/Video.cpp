@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QDir>
 #include <QUrl>
+
+#include "platform/services/Log.h"
+#include "platform/services/UrlOpener.h"
 
 std::string PlayableAddress(const std::string& link) {
     const QString text = QString::fromStdString(link).trimmed();
@@ -25,20 +29,40 @@ void HostedVideoPlayer::SetLink(std::string link) {
     loaded_ = false;
 }
 
+void HostedVideoPlayer::Open() {
+    loaded_ = true;
+    if (OpenableWebUrl(link_)) {
+        player_->Open(link_);
+        return;
+    }
+    Log("Video not played (only http and https addresses are): " + UrlForLog(link_));
+    player_->CloseVideo();
+    refusals_.push_back({VideoEvent::Kind::Error, "refused address"});
+}
+
 void HostedVideoPlayer::Load(const std::string& link) {
     SetLink(link);
-    player_->Open(link_);
-    loaded_ = true;
+    Open();
 }
 
 void HostedVideoPlayer::LoadAndPlay() {
     if (loaded_) return;
-    player_->Open(link_);
+    Open();
     player_->Play();
-    loaded_ = true;
 }
 
 void HostedVideoPlayer::Play() { player_->Play(); }
+
+void HostedVideoPlayer::Close() {
+    player_->CloseVideo();
+    loaded_ = false;
+}
+
+std::vector<VideoEvent> HostedVideoPlayer::TakeEvents() {
+    std::vector<VideoEvent> events = std::exchange(refusals_, {});
+    for (VideoEvent& e : player_->TakeEvents()) events.push_back(std::move(e));
+    return events;
+}
 
 // --- URL player ------------------------------------------------------------------------------
 

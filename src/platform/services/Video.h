@@ -61,7 +61,9 @@ public:
 };
 
 // A player for links of a video-hosting service. Here a link is played as a plain address
-// through the streaming player it wraps; the resolution is kept as a setting.
+// through the streaming player it wraps; the resolution is kept as a setting. Links come from
+// the server, so only http(s) ones are played: any other (a bare path, a file: address) is
+// refused with a log line and reported as an Error event.
 class HostedVideoPlayer final {
 public:
     enum class Resolution { P360, Adaptive };
@@ -76,15 +78,23 @@ public:
     void Load(const std::string& link);   // sets the link and opens it, without playing
     void LoadAndPlay();                   // opens and plays the link once; no-op once loaded
     void Play();
-    bool Loaded() const { return loaded_; }
+    bool Loaded() const { return loaded_; }   // a link was loaded and not closed since
+    void Close();                             // closes the video and forgets the load
+
+    // The streaming player's events, with this player's own refusals among them.
+    std::vector<VideoEvent> TakeEvents();
 
     StreamingVideoPlayer& Streaming() const { return *player_; }
 
 private:
+    // Opens the link when it may be played; otherwise logs, reports and leaves nothing open.
+    void Open();
+
     StreamingVideoPlayer* player_;
     std::string link_;
     Resolution resolution_ = Resolution::Adaptive;
     bool loaded_ = false;
+    std::vector<VideoEvent> refusals_;
 };
 
 // A simple player counted in frames: an address, looping, play, pause, stop, and a frame

@@ -167,7 +167,7 @@ Routine Calendly_Viewer::ReadCompleted(bool& completed) {
 HttpRequest Calendly_Viewer::WithDeadline(std::string method, std::string url, std::string body) const {
     HttpRequest request{.method = std::move(method), .url = std::move(url), .body = std::move(body), .headers = JsonHeaders(), .timeoutSeconds = 0};
     // A connection that goes silent must end, or the overlay would take every tap for good.
-    request.timeoutSeconds = silenceSeconds;
+    request.silenceTimeoutSeconds = silenceSeconds;
     return request;
 }
 

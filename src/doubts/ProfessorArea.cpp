@@ -9,6 +9,7 @@
 #include "doubts/DoubtAreaKit.h"
 #include "doubts/FastDoubts_Card.h"
 #include "platform/json/Json.h"
+#include "platform/runtime/Requests.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -180,10 +181,7 @@ Routine ProfessorArea::Get_Quetions_SubjectID(bool UpdateChatScreen, bool Create
                 break;
             }
             List<Doubt> answer;
-            std::string error;
-            if (!json::ReadList(reply.text, answer, &error)) {
-                // The cache and the page stay as they were; asked again, paced.
-                Log("Fast Doubt SubjectId ilegível (" + std::to_string(reply.text.size()) + " bytes): " + error);
+            if (!AnswerRead(reply, "Fast Doubt SubjectId", ReadsInto(answer))) {
                 if (chat) chat->canSendMessage = true;
                 continue;
             }
@@ -480,10 +478,7 @@ Routine ProfessorArea::Get_Quetions_SubjectID_Historic_SeeAll() {
                 break;
             }
             List<Doubt> answer;
-            std::string error;
-            if (!json::ReadList(reply.text, answer, &error)) {
-                // The page keeps what it shows; asked again, paced.
-                Log("Fast Doubt SubjectId SEE ALL ilegível (" + std::to_string(reply.text.size()) + " bytes): " + error);
+            if (!AnswerRead(reply, "Fast Doubt SubjectId SEE ALL", ReadsInto(answer))) {
                 if (label_HistoricSeeAll_Loading) label_HistoricSeeAll_Loading->setVisible(false);
                 continue;
             }

@@ -7,6 +7,7 @@
 #include "doubts/DoubtAreaKit.h"
 #include "doubts/FastDoubts_Card.h"
 #include "platform/json/Json.h"
+#include "platform/runtime/Requests.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -97,10 +98,7 @@ Routine StudentArea::Get_Quetions_UserID(bool UpdateChatScreen, bool CreateCards
                 co_return;
             }
             Getdata_db::FastDoubtList answer;
-            std::string error;
-            if (!json::Read(reply.text, answer, &error)) {
-                // The cache and the page stay as they were; asked again, paced.
-                Log("Fast Doubt UserID ilegível (" + std::to_string(reply.text.size()) + " bytes): " + error);
+            if (!AnswerRead(reply, "Fast Doubt UserID", ReadsInto(answer))) {
                 if (chat) chat->canSendMessage = true;
                 continue;
             }
@@ -428,10 +426,7 @@ Routine StudentArea::Get_Quetions_UserID_Historic_SeeAll() {
                 continue;
             }
             List<Doubt> answer;
-            std::string error;
-            if (!json::ReadList(reply.text, answer, &error)) {
-                // The page keeps what it shows; asked again, paced.
-                Log("histórico de dúvidas ilegível (" + std::to_string(reply.text.size()) + " bytes): " + error);
+            if (!AnswerRead(reply, "Fast Doubt UserID SEE ALL", ReadsInto(answer))) {
                 if (label_HistoricSeeAll_Loading) label_HistoricSeeAll_Loading->setVisible(false);
                 continue;
             }

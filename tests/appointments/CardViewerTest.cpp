@@ -376,7 +376,7 @@ TEST_F(Finalising, ASilentConnectionEndsWithTheNoticeAndTheViewerTakesTapsAgain)
     EXPECT_GE(waited, w.viewer().retrySeconds);
     const auto posts = w.app.http().Requests("POST", "/prod/calendly/status");
     ASSERT_GE(posts.size(), 2u) << "the silent attempt is tried again";
-    for (const auto& p : posts) EXPECT_GT(p.timeoutSeconds, 0);
+    for (const auto& p : posts) EXPECT_GT(p.silenceTimeoutSeconds, 0);
     w.app.Advance(3.5);
     EXPECT_FALSE(Loading());
     EXPECT_EQ(w.ShownPage(), "Page_Scheduled_Teachers");

@@ -261,7 +261,7 @@ TEST(SeeAllPages, AnUnreadableHistoryKeepsThePageEndsTheLoadingAndIsAskedAgain) 
     w.area().Open_Fastdoubt_SeeAll_Historic();
     w.app.RunFrames(3);
     EXPECT_FALSE(w.area().label_HistoricSeeAll_Loading->isVisible());
-    EXPECT_TRUE(log.Contains("ilegível"));
+    EXPECT_TRUE(log.Contains("unreadable"));
     EXPECT_FALSE(log.Contains("segredo")) << log.Joined();
     w.app.Advance(2);
     EXPECT_EQ(w.area().list_HistoricSeeAll.size(), 1u) << "asked again, paced";

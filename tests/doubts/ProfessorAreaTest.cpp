@@ -277,7 +277,7 @@ TEST(ProfessorAreaRequests, StaleAnswersAndAnswersDuringAnUploadAreDropped) {
     w.app.Advance(3);
     EXPECT_THAT(Ids(w.area().Content_Fastdoubts_WaitingTeacher.get()), ElementsAre("new"));
     EXPECT_TRUE(w.chat().canSendMessage);
-    EXPECT_TRUE(log.Contains("ilegível"));
+    EXPECT_TRUE(log.Contains("unreadable"));
     EXPECT_FALSE(log.Contains("Ana Souza")) << "the log keeps no user records";
 }
 

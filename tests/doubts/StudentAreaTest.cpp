@@ -181,7 +181,7 @@ TEST(StudentAreaRequests, AnAskDuringARequestWaitsForItsAnswerAndAnUnreadableOne
     w.app.Advance(0.1);
     EXPECT_THAT(Ids(w.area().Content_Fastdoubts_Student_Attendance.get()), ElementsAre("new"));
     EXPECT_TRUE(w.chat().canSendMessage);
-    EXPECT_TRUE(log.Contains("ilegível"));
+    EXPECT_TRUE(log.Contains("unreadable"));
 }
 
 TEST(StudentAreaRequests, FailuresRetryPacedAndTheLogHidesPasswords) {

@@ -132,9 +132,8 @@ std::vector<Asker> MainSceneAskers() {
     };
 }
 
-// The doubt lists follow the same rule once their routines share it; they are kept apart until
-// then, and join the table by moving them into MainSceneAskers.
-[[maybe_unused]] std::vector<Asker> DoubtAskers() {
+// The doubt lists keep their own loop (one request in flight per list) around the same rule.
+std::vector<Asker> DoubtAskers() {
     return {
         {"StudentsDoubtList", "/prod/fastdoubt/user", kDoubtList, R"([{"fastdoubtid":"d1"}])", Student, OpenMain,
          [](MainWorld& w) { return w.app.Find<StudentArea>(true)->fastDoubtLists.fastDoubtList.size() == 1; }},
@@ -185,7 +184,7 @@ struct Case {
 
 std::vector<Case> Cases() {
     std::vector<Case> out;
-    for (const auto& list : {MainSceneAskers(), LoginAskers()})
+    for (const auto& list : {MainSceneAskers(), DoubtAskers(), LoginAskers()})
         for (const Asker& a : list)
             for (Bad bad : {Bad::Truncated, Bad::WrongShape, Bad::BareString, Bad::Html}) out.push_back({a, bad});
     return out;

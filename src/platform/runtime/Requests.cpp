@@ -29,18 +29,25 @@ Routine SendUntilRead(Http& http, HttpRequest request, const char* what, AnswerR
                       FailureNote failed) {
     for (RetryPacer pacer;; co_await pacer.Pause()) {
         HttpReply answer = co_await http.Send(request);
-        std::string error = answer.error;
-        if (answer.Ok()) {
-            error.clear();
-            if (read(answer.text, &error)) {
-                if (reply) *reply = std::move(answer);
-                co_return;
-            }
-            error = "the answer is unreadable" + (error.empty() ? std::string() : ": " + error);
+        std::string error;
+        if (AnswerRead(answer, what, read, &error)) {
+            if (reply) *reply = std::move(answer);
+            co_return;
         }
-        Log(std::string(what) + ": " + error + "; asking again");
         if (failed) failed(error);
     }
+}
+
+bool AnswerRead(const HttpReply& answer, const char* what, const AnswerReader& read, std::string* error) {
+    std::string reason = answer.error;
+    if (answer.Ok()) {
+        reason.clear();
+        if (read(answer.text, &reason)) return true;
+        reason = "the answer is unreadable" + (reason.empty() ? std::string() : ": " + reason);
+    }
+    Log(std::string(what) + ": " + reason + "; asking again");
+    if (error) *error = std::move(reason);
+    return false;
 }
 
 Routine GetUntilRead(Http& http, std::string url, const char* what, AnswerReader read, HttpReply* reply, FailureNote failed) {

@@ -26,6 +26,12 @@ using AnswerReader = std::function<bool(const std::string& text, std::string* er
 // Besides the log line, for callers that also report each failure elsewhere.
 using FailureNote = std::function<void(const std::string& error)>;
 
+// The rule every routine that asks until it succeeds shares, for one answer: true when it is a
+// success and `read` accepts it; otherwise one log line, `what` and the transport's error or the
+// reader's reason (never the body: it may hold a user record), and false, so that the caller
+// keeps what it shows and asks again after its pacer's pause. *error, when given, gets the reason.
+bool AnswerRead(const HttpReply& answer, const char* what, const AnswerReader& read, std::string* error = nullptr);
+
 // Until the back end answers with a success status AND `read` accepts the answer: an answer
 // that cannot be read counts as a failure like a dropped connection, because the page that
 // waits for it would otherwise stay empty for the session. Each failure logs one line, `what`

@@ -105,6 +105,12 @@ void Calendly_Card::OpenCalendly() {
 
 // ---- The student's page ----------------------------------------------------------------------
 
+Calendly::Calendly() {
+    HandlePushed(ws::kRefreshCalendly, [this](const PushedMessage& m) {
+        if (m.student) LoadOnStart();
+    });
+}
+
 void Calendly::Start() {
     Lazy(screen_Controller, true);
     Lazy(calendly_Viewer, true);

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "records/Getdata_db.h"
 #include "shell/Page.h"
+#include "shell/PushedMessages.h"
 
 class Calendly_Viewer;
 class Calendy_SchedulesCard;
@@ -54,8 +55,11 @@ struct ListLoad {
 
 // The student's appointments page (and, for the student, the all-appointments and history
 // pages): the subjects open for booking, the upcoming and the past appointments.
-class Calendly final : public Component {
+class Calendly final : public Component, public PushedMessageHandler {
 public:
+    // Reloads at the chat's "refresh_calendly" push on the student side.
+    Calendly();
+
     Getdata_db::CalendlyByUser calendlyByUser;
     List<Getdata_db::CalendlyList> calendlyList;      // last history answer
     List<Getdata_db::CalendlyList> calendlyList_All;  // last all-appointments answer

@@ -21,6 +21,12 @@ constexpr const char* kNoneScheduled = "Você ainda nao tem nenhum agendamento m
 constexpr const char* kNoHistory = "Você ainda nao tem nenhum histórico.";
 }  // namespace
 
+Calendly_Teacher::Calendly_Teacher() {
+    HandlePushed(ws::kRefreshCalendly, [this](const PushedMessage& m) {
+        if (!m.student) LoadOnStart();
+    });
+}
+
 void Calendly_Teacher::Start() {
     Lazy(screen_Controller, true);
     Lazy(goBack, true);

@@ -5,6 +5,7 @@
 #include "appointments/Calendly.h"
 #include "platform/runtime/Runtime.h"
 #include "records/Getdata_db.h"
+#include "shell/PushedMessages.h"
 
 class GoBack;
 class Screen_Controller;
@@ -14,8 +15,11 @@ class Dropdown;
 
 // The teacher's appointments page (and, for a teacher, the all-appointments and history
 // pages): the appointments of one subject of the current school at a time.
-class Calendly_Teacher final : public Component {
+class Calendly_Teacher final : public Component, public PushedMessageHandler {
 public:
+    // Reloads at the chat's "refresh_calendly" push on the teacher's side.
+    Calendly_Teacher();
+
     std::vector<std::string> SubjectID_Calendly;
     int Current_SubjectID_Calendly = 0;
     List<Getdata_db::CalendlySchoolSubjectTeacher> calendlySchoolSubjectTeachers = List<Getdata_db::CalendlySchoolSubjectTeacher>::Empty();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "content/Card_Task.h"
-#include "content/GetLevel.h"
 #include "content/Get_Notes.h"
 #include "content/PendingNotes.h"
 #include "content/PageChoices.h"

@@ -12,11 +12,11 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
+#include "ui/SchoolYearTabs.h"
 
 class Get_Notes;
-class GetLevel;
 
-class GetSubjectUser final : public Component {
+class GetSubjectUser final : public RecordedYearPage {
 public:
     static constexpr const char* kProgressPath = "/prod/school/all/user";
     // The first children of Content_Classes belong to the page; cards come after them.
@@ -56,7 +56,8 @@ public:
     void Populate_Classes();
     void Populate_Notes(const std::string& schoolid, const std::string& levelid, const std::string& subjectid,
                         const std::string& classid, const std::string& seasonid);
-    void ShowInTabControl_Index(const std::string& index);
+    void ShowInTabControl_Index(const std::string& index) override;
+    void ReloadForYear() override { Load_Start(); }
     void ShowInTabControl(int index);
 
     // Internal steps, public for the page's own tabs and the tests.

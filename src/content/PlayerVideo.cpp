@@ -204,6 +204,30 @@ void PlayerVideo::ShowLoadIcon(bool shown) {
 
 void PlayerVideo::WaitSliderSeek() { canStartSeek = true; }
 
+void PlayerVideo::PlayLiveClass(const ClassVideo& video) {
+    isClasses = video.isClasses;
+    isCourses = video.isCourses;
+    ClassID = video.ClassID;
+    SeasonID = video.SeasonID;
+    SubjectID = video.SubjectID;
+    videoWatchedFull = video.videoWatchedFull;
+    startVideoTimeMS = 0;
+    if (txtTitleCourseMovie && video.title) txtTitleCourseMovie->SetText(*video.title);
+    if (FullScreenMode* layout = fullScreenMode.get()) {
+        layout->isLive = true;
+        layout->FullScreen(false);
+        if (layout->ScreenLive) layout->gameObject()->SetParent(layout->ScreenLive.get());
+        layout->Change_AspectioVideo();
+        if (Object* notes = layout->Notes_Objetcts.get()) notes->SetActive(false);
+    }
+    Invoke(&PlayerVideo::WaitSliderSeek, 5.0);
+    if (!playerVideo) return;
+    playerVideo->SetLink(video.link);
+    playerVideo->Load(video.link);
+    playerVideo->LoadAndPlay();
+    playerVideo->Play();
+}
+
 void PlayerVideo::TogglePlayPauseVideo(float timeHideButtons) {
     const bool wasPlaying = Playing;
     Playing = !Playing;

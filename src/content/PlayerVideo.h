@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "records/Getdata_db.h"
+#include "shell/ClassVideoPlayer.h"
 
 class AllCourses;
 class FullScreenMode;
@@ -23,7 +24,7 @@ class Toast;
 // at the user's stored position, posts the watched progress at 95 % and on close, keeps the
 // local copy of the progress, and advances through the playlist when a video ends. Launchers
 // fill the public launch fields and navigate here; the page polls its player once a frame.
-class PlayerVideo final : public Component {
+class PlayerVideo final : public ClassVideoPlayer {
 public:
     // Body of POST "/prod/school/level/subject/season/class/user".
     struct ClassesToPost {
@@ -121,6 +122,7 @@ public:
     void OnApplicationQuit() override;
 
     void WaitSliderSeek();
+    void PlayLiveClass(const ClassVideo& video) override;
     void TogglePlayPauseVideo(float timeHideButtons);
     void CloseVideo();
     void Post_Video();

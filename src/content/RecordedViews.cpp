@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "content/GetLevel.h"
 #include "content/GetSubjectUser.h"
 #include "content/Get_Notes.h"
 #include "content/VideoViews.h"
@@ -19,13 +18,11 @@
 #include "shell/Page.h"
 #include "shell/ProfileViews.h"
 #include "ui/ResizeContent.h"
+#include "ui/SchoolYearTabs.h"
 #include "ui/ViewKit.h"
 
 namespace {
 namespace palette = ui::palette;
-
-constexpr int kTabWidth = 112;
-constexpr int kTabHeight = 38;
 
 ui::Label* AddLabel(Object* parent, const char* name, int size, const ui::Color& color, bool bold = false) {
     return viewkit::AddText(parent, name, "", size, color, bold);
@@ -51,47 +48,6 @@ ui::Dropdown* AddDropdownRow(Object* parent, const char* name, const char* capti
     return drop;
 }
 }  // namespace
-
-QImage LevelTabBackground(bool selected) {
-    QImage img(kTabWidth * 2, kTabHeight * 2, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(3, 3, img.width() - 6, img.height() - 6);
-    if (selected) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(palette::Accent.ToQColor());
-    } else {
-        p.setPen(QPen(palette::Accent.ToQColor(), 3));
-        p.setBrush(Qt::NoBrush);
-    }
-    p.drawRoundedRect(r, 30, 30);
-    return img;
-}
-
-Template LevelTabTemplate() {
-    return [](Object& parent) -> Object* {
-        Object* o = parent.CreateChild("Level");
-        auto* button = o->SetWidget(new ui::Button);
-        button->SetColor(ui::Color::White());
-        button->SetPicture(LevelTabBackground(false));
-        button->setFixedSize(kTabWidth, kTabHeight);
-        button->setCursor(Qt::PointingHandCursor);
-        auto* inner = ui::InstallLayout(button, new QVBoxLayout);
-        inner->setContentsMargins(2, 0, 2, 0);
-        auto* label = o->CreateChild("Title")->SetWidget(new ui::Label);
-        label->SetFontSize(ui::text_size::Small);
-        label->SetBold(true);
-        label->SetAlignment(Qt::AlignCenter);
-        label->SetWordWrap(true);  // "1ª Série do Ensino Médio" takes two lines rather than being cut
-        label->SetColor(ui::Color32(255, 203, 0, 255));
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* tab = o->AddComponent<GetLevel>();
-        tab->Title = label;
-        tab->button = button;
-        return o;
-    };
-}
 
 // ---- Notes ---------------------------------------------------------------------------------
 
@@ -209,7 +165,7 @@ GetSubjectUser* BuildRecordedClassesPage(Engine& e, Page& page) {
     strip->SetBackground(ui::Color::Clear());
     strip->Content()->SetSpacing(8);
     strip->Content()->SetChildAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ui::SetPreferredHeight(strip, kTabHeight + 8);
+    ui::SetPreferredHeight(strip, kLevelTabHeight + 8);
     Object* levels = stripObject->CreateChild("Content_Levels");
     auto* levelsRow = levels->SetWidget(new ui::HorizontalLayout);
     levelsRow->SetSpacing(8);

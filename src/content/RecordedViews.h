@@ -1,19 +1,11 @@
 #pragma once
-// Scene builders of the recorded-classes page, the school-year tab that the live-classes page
-// shares, and the notes area under the video of the video page.
-#include <QImage>
-
+// Scene builders of the recorded-classes page and the notes area under the video of the video
+// page (the school-year tab it shares with the live-classes page is in ui/SchoolYearTabs.h).
 #include "platform/runtime/Runtime.h"
 
 class Get_Notes;
 class GetSubjectUser;
 class Page;
-
-// One school-year tab (a GetLevel with its button and label); the page that builds a strip
-// fills levelid, title, live and subjectUser before the tab starts.
-Template LevelTabTemplate();
-// The tab backgrounds: the chosen tab's and the others'.
-QImage LevelTabBackground(bool selected);
 
 // The notes area of Page_Video: the add button and panel, and the list of note cards. Built
 // after the video page.

@@ -2,14 +2,11 @@
 // dispatcher of pushed messages.
 #include <algorithm>
 
-#include "appointments/Calendly.h"
-#include "appointments/Calendly_Teacher.h"
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/FastDoubts_Card.h"
 #include "doubts/ProfessorArea.h"
 #include "doubts/StudentArea.h"
-#include "liveclasses/GetStudents_Atendence.h"
 #include "platform/json/Utf8.h"
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
@@ -17,6 +14,7 @@
 #include "platform/services/Sound.h"
 #include "shell/Page.h"
 #include "shell/Push_Registration.h"
+#include "shell/PushedMessages.h"
 
 namespace chat_push {
 // A push read for its type alone.
@@ -38,19 +36,6 @@ bool ValidUtf8(std::string_view s) {
         if (n == 0) return false;
         i += n;
     }
-    return true;
-}
-
-// A pushed record read by key: a key the push leaves out stays absent, whatever the record's
-// constructor puts there for sending.
-template <json::Record T>
-bool ReadPushed(std::string_view text, T& out, std::string* error) {
-    T read;
-    const json::RecordInfo& info = json::InfoOf<T>();
-    for (const json::FieldInfo& f : info.fields)
-        if (f.kind == json::Kind::Text) static_cast<Text*>(f.At(&read))->Reset();
-    if (!json::detail::ReadRecord(text, info, &read, error)) return false;
-    out = std::move(read);
     return true;
 }
 
@@ -185,7 +170,7 @@ void Chat_WebSocket::OnOpen() {
         if (Notifications_Reset* reset = Find<Notifications_Reset>(true)) reset->Clean_PushNotifications();
         Send_MessagesAlreadyRead();
         // The roll call's open class and its subject's calendar are asked again.
-        if (GetStudents_Atendence* roll = Find<GetStudents_Atendence>(true)) roll->ReloadAfterReconnect();
+        TellPushesReconnected(engine());
         for (const NewDoubt& d : newDoubts_)
             if (d.connection > 0 && d.connection != connection_) {
                 createEchoMaybeLost_ = true;
@@ -304,13 +289,12 @@ void Chat_WebSocket::Dispatch(const std::string& bytes) {
     else if (type == "chat_message") OnChatMessage(bytes);
     else if (type == "alreadyviewed") OnAlreadyViewed(bytes);
     else if (type == "istyping") OnTyping(bytes);
-    else if (type == "class_attendance_bytoken") {
+    else if (type == ws::kClassAttendanceByToken) {
         if (isStudent) return;
         ws::Receive_Token token;
         if (!ReadPushed(bytes, token, &error)) return LogSkipped(type.Str(), bytes.size(), error);
         receive_Token = token;
-        if (GetStudents_Atendence* roll = Find<GetStudents_Atendence>(true))
-            roll->ApplyPushedConfirmation(token.class_attendance_token.Str(), token.class_attendance_userid.Str());
+        HandOnPushed(engine(), {ws::kClassAttendanceByToken, bytes, isStudent});
     } else if (type == "ping" || type == "updateconnectionid" || type == "teacher_accept" ||
                type == "fastdoubt_status" || type == "teacher_status") {
         return;
@@ -342,13 +326,9 @@ void Chat_WebSocket::OnBareText(const std::string& text) {
     }
 }
 
-// The appointments page of the device's side.
+// The appointments page of the device's side reloads.
 void Chat_WebSocket::ReloadAppointments() {
-    if (isStudent) {
-        if (Calendly* page = Find<Calendly>(true)) page->LoadOnStart();
-    } else if (Calendly_Teacher* page = Find<Calendly_Teacher>(true)) {
-        page->LoadOnStart();
-    }
+    HandOnPushed(engine(), {ws::kRefreshCalendly, ws::kRefreshCalendly, isStudent});
 }
 
 bool Chat_WebSocket::TeacherSide() const { return !isStudent && ProfileType.find("Teacher") != std::string::npos; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/json/Json.h"
+#include "shell/PushedMessages.h"
 
 namespace ws {
 
@@ -150,17 +151,7 @@ struct MessageReceived_ChatMessage {
 JSON_RECORD(MessageReceived_ChatMessage, uuid, fastdoubtid_senderid_date, fastdoubtid, senderid, message,
             alreadyviewed, serverReceived, date, timestamp, filetype, fileurl, thumburl)
 
-struct Receive_Token {
-    Text type;
-    Text class_attendance_token;
-    Text class_attendance_userid;
-    Text class_attendance_teacherid;
-};
-JSON_RECORD(Receive_Token, type, class_attendance_token, class_attendance_userid, class_attendance_teacherid)
-
-// The two pushes that are bare texts, not JSON.
-inline constexpr const char* kRefreshFastdoubt = "refresh_fastdoubt";
-inline constexpr const char* kRefreshCalendly = "refresh_calendly";
+// Receive_Token and the bare-text pushes are in shell/PushedMessages.h: other pages take them.
 
 // "Android", "iPhone" or "PC" for a platform name of the device.
 inline const char* OsName(bool android, bool iphone) { return android ? "Android" : iphone ? "iPhone" : "PC"; }

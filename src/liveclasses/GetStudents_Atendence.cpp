@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "doubts/ProfessorArea.h"
 #include "liveclasses/Confirmation.h"
 #include "liveclasses/Lives_Cards.h"
 #include "platform/runtime/RetryPacer.h"
@@ -15,6 +14,7 @@
 #include "shell/GoBack.h"
 #include "shell/Screen_Controller.h"
 #include "shell/StoredLogin.h"
+#include "shell/TeacherAreaNavigation.h"
 #include "ui/ClassicSRIA_Attendence.h"
 #include "ui/Dropdown_Keys.h"
 #include "ui/Toast.h"
@@ -68,6 +68,14 @@ CalendarSlot SplitCalendarEntry(const Getdata_db::ClassCalendarBySchoolidLevelid
 }
 
 // ---- Set-up ---------------------------------------------------------------------------------
+
+GetStudents_Atendence::GetStudents_Atendence() {
+    HandlePushed(ws::kClassAttendanceByToken, [this](const PushedMessage& m) {
+        ws::Receive_Token token;
+        if (ReadPushed(m.text, token, nullptr))
+            ApplyPushedConfirmation(token.class_attendance_token.Str(), token.class_attendance_userid.Str());
+    });
+}
 
 void GetStudents_Atendence::Start() {
     Lazy(classicSRIA_Attendence_Today, true);
@@ -271,9 +279,11 @@ void GetStudents_Atendence::GetTeacherSubjectsAttendence_Historic_SeeAll() {
     ui::Dropdown* drop = keys ? keys->dropdown() : nullptr;
     Log("Clicou! " + (drop ? drop->OptionText(drop->Value()) : std::string()));
     // Through the teacher's doubt area when the scene has one, else the roll call's own.
-    ProfessorArea* area = Lazy(professorArea, true);
-    Screen_Controller* sc = area && area->screen_Controller ? area->screen_Controller.get() : Lazy(screen_Controller, true);
-    GoBack* back = area && area->goBack ? area->goBack.get() : Lazy(goBack, true);
+    TeacherAreaNavigation* area = Lazy(professorArea, true);
+    Screen_Controller* sc = area ? area->AreaScreenController() : nullptr;
+    if (!sc) sc = Lazy(screen_Controller, true);
+    GoBack* back = area ? area->AreaGoBack() : nullptr;
+    if (!back) back = Lazy(goBack, true);
     if (back && sc) back->BackToPage.push_back(sc->actives_Pages.Page_SubjectsAttendences);
     if (auto key = SelectedSubjectKey()) {
         StopRoutine(historyLoad_);

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "records/Getdata_db.h"
+#include "shell/PushedMessages.h"
 #include "ui/ListSources.h"
 
 class ClassicSRIA_Attendence_Today;
@@ -25,8 +26,8 @@ class Confirmation;
 class Dropdown_Keys;
 class GoBack;
 class Lives_Cards;
-class ProfessorArea;
 class Screen_Controller;
+class TeacherAreaNavigation;
 class Toast;
 
 // A roll-call save not yet answered, kept in the save file so that it survives the main scene.
@@ -46,14 +47,17 @@ CalendarSlot SplitCalendarEntry(const Getdata_db::ClassCalendarBySchoolidLevelid
 
 // The teacher's roll call: the room's subjects and class calendar, the presence list of the open
 // class with its save, and the class's roll-call code (teacher) or a typed code (student).
-class GetStudents_Atendence final : public Component, public RollCallListSource {
+class GetStudents_Atendence final : public Component, public RollCallListSource, public PushedMessageHandler {
 public:
+    // Takes the chat's pushed roll-call codes.
+    GetStudents_Atendence();
+
     // ---- Calendar --------------------------------------------------------------------------
     Ref<ClassicSRIA_Attendence_Today> classicSRIA_Attendence_Today;
     Ref<ClassicSRIA_Attendence_Nexts> classicSRIA_Attendence_Nexts;
     Ref<ClassicSRIA_Attendence_Historics> classicSRIA_Attendence_Historics;
     Ref<ClassicSRIA_Attendence_Historics_SeeAll> classicSRIA_Attendence_Historics_SeeAll;
-    Ref<ProfessorArea> professorArea;  // its back stack and page switcher serve the history button
+    Ref<TeacherAreaNavigation> professorArea;  // its back stack and page switcher serve the history button
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> classCalendarBySchoolidLevelidSubjectid =
         List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid>::Empty();
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> classCalendarBySchoolidLevelidSubjectid_HistoricSeeAll =
@@ -155,6 +159,7 @@ public:
     void ApplyPushedConfirmation(const std::string& token, const std::string& userid);
     // The reconnect's re-requests: the open class's students and the selected subject's calendar.
     void ReloadAfterReconnect();
+    void OnPushesReconnected() override { ReloadAfterReconnect(); }
     // The frozen body of the save that the press would send now.
     std::string PresenceBody() const;
 

@@ -1,7 +1,5 @@
 #include "liveclasses/Get_Lives.h"
 
-#include "content/GetLevel.h"
-#include "content/GetSubjectUser.h"
 #include "liveclasses/Lives_Cards.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/Requests.h"
@@ -84,7 +82,7 @@ void Get_Lives::UpdateView() {
     subjects_ = StartRoutine(Get_LivesSubjects(true, true));
 }
 
-void Get_Lives::ShowInTabControl_Index(std::string) { Invoke(&Get_Lives::Invoke_ShowInTabControl_Index, 0.5); }
+void Get_Lives::ShowInTabControl_Index(const std::string&) { Invoke(&Get_Lives::Invoke_ShowInTabControl_Index, 0.5); }
 
 void Get_Lives::Get_API_DropSubject() {
     StopRoutine(subjects_);
@@ -256,7 +254,7 @@ void Get_Lives::Populate_Levels() {
     if (s.saveFile->Exists(key)) LoadList(*s.saveFile, key, levelsSchools);
     Object* strip = Content_Levels.get();
     if (!strip) return;
-    GetSubjectUser* subjects = Lazy(getSubjectUser, true);
+    RecordedYearPage* subjects = Lazy(getSubjectUser, true);
     GetLevel::FillStrip(*strip, levelsPrefab, levelsSchools, [&](GetLevel& tab) {
         tab.live = GetLevel::kLive;
         tab.subjectUser = subjects;

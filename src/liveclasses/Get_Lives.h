@@ -9,15 +9,14 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
+#include "ui/SchoolYearTabs.h"
 
 class ClassicSRIA_Classes;
 class ClassicSRIA_Lives;
-class GetLevel;
-class GetSubjectUser;
 
 // The live-classes page: the page's school year, its subjects, the live classes and the recorded
 // classes of the chosen subject and date range.
-class Get_Lives final : public Component {
+class Get_Lives final : public LiveYearPage {
 public:
     Ref<ClassicSRIA_Lives> classicSRIA_Lives;
     Ref<ClassicSRIA_Classes> classicSRIA_Classes;
@@ -26,7 +25,7 @@ public:
     std::string LevelID;
     std::string Custom_LevelID;
     QImage LevelSelected, LevelDesselected;
-    Ref<GetSubjectUser> getSubjectUser;  // the recorded-classes page, handed to the tabs
+    Ref<RecordedYearPage> getSubjectUser;  // the recorded-classes page, handed to the tabs
     List<Getdata_db::SchoolLiveSubjects> schoolLiveSubjects = List<Getdata_db::SchoolLiveSubjects>::Empty();
     List<Getdata_db::SchoolLiveLevelSubjectClasses> schoolLiveLevelSubjectClasses;  // absent until answered
     List<Getdata_db::SchoolLiveLevelSubjectClasses> schoolLiveLevelSubjectClasses_AoVivo =
@@ -50,7 +49,8 @@ public:
 
     void LoadOnStart();
     void UpdateView();
-    void ShowInTabControl_Index(std::string index);
+    void ShowInTabControl_Index(const std::string& index) override;
+    void ReloadForYear() override { UpdateView(); }
     void Filter_Lives_LevelsSubjects();
     void Get_API_DropSubject();
     void Get_API_DropDate();

@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QPainter>
 
-#include "content/RecordedViews.h"
 #include "liveclasses/Confirmation.h"
 #include "liveclasses/GetStudents_Atendence.h"
 #include "liveclasses/Get_Lives.h"
@@ -26,6 +25,7 @@
 #include "ui/ClassicSRIA_Attendence.h"
 #include "ui/ClassicSRIA_Lives.h"
 #include "ui/Dropdown_Keys.h"
+#include "ui/SchoolYearTabs.h"
 #include "ui/ViewKit.h"
 
 namespace {

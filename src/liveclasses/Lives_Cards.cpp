@@ -1,13 +1,12 @@
 #include "liveclasses/Lives_Cards.h"
 
-#include "content/FullScreenMode.h"
-#include "content/PlayerVideo.h"
 #include "liveclasses/GetStudents_Atendence.h"
 #include "liveclasses/Get_Lives.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/RecycledList.h"
+#include "shell/ClassVideoPlayer.h"
 #include "shell/GoBack.h"
 #include "shell/Screen_Controller.h"
 
@@ -103,33 +102,21 @@ void Lives_Cards::Open_Attendence() {
 void Lives_Cards::WatchCourse_Video() {
     // A card without a link (the loading card) plays nothing.
     if (TrimmedUrl().empty()) return;
-    PlayerVideo* page = Lazy(_playerVideo, true);
+    ClassVideoPlayer* page = Lazy(_playerVideo, true);
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!page || !sc) return;
     if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.Page_Live_Classes);
     sc->NavigateToPage(sc->actives_Pages.Page_Video);
-    page->isClasses = isClasses;
-    page->isCourses = isCourses;
-    page->ClassID = ClassID;
-    page->SeasonID = SeasonID;
-    page->SubjectID = SubjectID;
-    page->videoWatchedFull = videoWatchedFull;
-    page->startVideoTimeMS = 0;
-    const std::string link = TrimmedUrl();
-    if (page->txtTitleCourseMovie && Title) page->txtTitleCourseMovie->SetText(Title->Text());
-    if (FullScreenMode* layout = page->fullScreenMode.get()) {
-        layout->isLive = true;
-        layout->FullScreen(false);
-        if (layout->ScreenLive) layout->gameObject()->SetParent(layout->ScreenLive.get());
-        layout->Change_AspectioVideo();
-        if (Object* notes = layout->Notes_Objetcts.get()) notes->SetActive(false);
-    }
-    page->Invoke(&PlayerVideo::WaitSliderSeek, 5.0);
-    if (!page->playerVideo) return;
-    page->playerVideo->SetLink(link);
-    page->playerVideo->Load(link);
-    page->playerVideo->LoadAndPlay();
-    page->playerVideo->Play();
+    ClassVideo video;
+    video.isClasses = isClasses;
+    video.isCourses = isCourses;
+    video.ClassID = ClassID;
+    video.SeasonID = SeasonID;
+    video.SubjectID = SubjectID;
+    video.videoWatchedFull = videoWatchedFull;
+    if (Title) video.title = Title->Text();
+    video.link = TrimmedUrl();
+    page->PlayLiveClass(video);
 }
 
 void Lives_Cards::SendToken(std::string text) {

@@ -10,10 +10,10 @@
 #include "platform/ui/TextInput.h"
 #include "ui/CacheImage.h"
 
+class ClassVideoPlayer;
 class Get_Lives;
 class GetStudents_Atendence;
 class GoBack;
-class PlayerVideo;
 class Screen_Controller;
 
 // One row of the live and the recorded class lists. The list's row holder writes these fields
@@ -53,7 +53,7 @@ public:
     Ref<Object> presenceCardChild;
     QPointer<ui::TextInput> if_SendToken;
     Ref<Get_Lives> get_Lives;
-    Ref<PlayerVideo> _playerVideo;
+    Ref<ClassVideoPlayer> _playerVideo;
     Ref<Screen_Controller> screen_Controller;
     Ref<GoBack> goBack;
     Ref<GetStudents_Atendence> getStudents_Atendence;

@@ -10,7 +10,6 @@
 #include "app/Scenes.h"
 #include "content/AllCourses.h"
 #include "content/Card_Task.h"
-#include "content/GetLevel.h"
 #include "content/GetSubjectUser.h"
 #include "content/Get_Notes.h"
 #include "content/PlayerVideo.h"

@@ -5,11 +5,11 @@
 
 #include "RollCallKit.h"
 #include "content/FullScreenMode.h"
-#include "content/GetLevel.h"
 #include "content/PlayerVideo.h"
 #include "platform/services/SaveFileRecords.h"
 #include "platform/ui/LayoutElement.h"
 #include "shell/SchoolSwitch.h"
+#include "ui/SchoolYearTabs.h"
 
 using namespace rolltest;
 using ::testing::ElementsAre;

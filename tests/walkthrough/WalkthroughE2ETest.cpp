@@ -12,7 +12,6 @@
 
 #include "content/Category_Courses.h"
 #include "content/CourseCard.h"
-#include "content/GetLevel.h"
 #include "content/Get_HomeCourses.h"
 #include "liveclasses/Lives_Cards.h"
 #include "platform/qt/QtImageDownloader.h"
@@ -27,6 +26,7 @@
 #include "shell/RemoteConfig.h"
 #include "shell/Screen_Controller.h"
 #include "support/LocalBackendApp.h"
+#include "ui/SchoolYearTabs.h"
 #include "ui/Toast.h"
 
 #include <set>

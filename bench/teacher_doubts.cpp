@@ -157,8 +157,8 @@ void BM_ChatStep200(benchmark::State& s) { Analize(s, 200); }
 void BM_ChatStep2000(benchmark::State& s) { Analize(s, 2000); }
 // A rebuild of 10,000 cards is timed once per run, and a step of the short chat takes tens of
 // microseconds: either shows the machine's noise, so each is the median of several runs.
-BENCHMARK(BM_Rebuild1000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Rebuild10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Rebuild1000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Rebuild10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Refill1000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Refill10000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ChatStep200)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -167,7 +167,10 @@ BENCHMARK(BM_ChatStep2000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetit
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunQtBenchmarks(argc, argv, {}, [](const RatioReporter& r) {
+    // The chats are built first, on a fresh heap: built after the card benchmarks had made and
+    // freed tens of thousands of cards, their bubbles lay scattered through that memory, and a
+    // step timed how the heap was left rather than the chat's size.
+    return RunQtBenchmarks(argc, argv, [] { ChatScene(200); ChatScene(2000); }, [](const RatioReporter& r) {
         PrintRatio(r, "card rebuild, 10,000 / 1,000 doubts", "BM_Rebuild1000", "BM_Rebuild10000", 15);
         PrintRatio(r, "card refill, 10,000 / 1,000 doubts", "BM_Refill1000", "BM_Refill10000", 15);
         PrintRatio(r, "open chat brought in step, 2,000 / 200 messages", "BM_ChatStep200", "BM_ChatStep2000", 15);

@@ -98,7 +98,7 @@ ui::ScrollView* FixedScroll(Object& o, ui::ScrollView::Scroll scroll, int height
     return view;
 }
 
-// ---- 2.107: scene widgets -----------------------------------------------------------------
+// ---- scene widgets -----------------------------------------------------------------------------
 
 void BuildSceneWidgets(Engine& e, Object& page) {
     Object* s = Section(page, "SceneWidgets", "Widgets de cena");
@@ -150,7 +150,7 @@ void BuildSceneWidgets(Engine& e, Object& page) {
     (void)e;
 }
 
-// ---- 3.110: simple video and 360-degree viewers ---------------------------------------------
+// ---- simple video and 360-degree viewers -------------------------------------------------------
 
 void BuildViewers(Engine&, Object& page) {
     Object* s = Section(page, "Viewers", "Vídeo simples e 360°");
@@ -195,7 +195,7 @@ void BuildViewers(Engine&, Object& page) {
     mouse->AddComponent<PanoramaCamera>()->view = view2;
 }
 
-// ---- 4.106: simple chat ------------------------------------------------------------------
+// ---- simple chat -------------------------------------------------------------------------------
 
 Template ChatBubble(const char* name, bool right) {
     return [name, right](Object& parent) {
@@ -237,7 +237,7 @@ void BuildSimpleChat(Engine&, Object& page) {
     });
 }
 
-// ---- 7.101: test recycled list -----------------------------------------------------------
+// ---- test recycled list ------------------------------------------------------------------------
 
 Object* TestCardRow(Object& parent) {
     Object* row = parent.CreateChild("TestCard");
@@ -288,7 +288,7 @@ void BuildTestList(Engine&, Object& page) {
     AddButton(*row2, "Recount", "Recontar", call([](MyVertical& m) { m.OnItemCountChangeRequested(); }));
 }
 
-// ---- 7.102: tools and displays -------------------------------------------------------------
+// ---- tools and displays ------------------------------------------------------------------------
 
 void BuildTools(Engine& e, Object& page) {
     Object* s = Section(page, "Tools", "Ferramentas e medidas");
@@ -324,7 +324,7 @@ void BuildTools(Engine& e, Object& page) {
     s->CreateChild("GetIP")->AddComponent<GetIP>();
 }
 
-// ---- 7.103: pictures, camera and browser ---------------------------------------------------
+// ---- pictures, camera and browser --------------------------------------------------------------
 
 void BuildPictures(Engine&, Object& page) {
     Object* s = Section(page, "Pictures", "Imagens, câmera e navegador");
@@ -376,7 +376,7 @@ void BuildPictures(Engine&, Object& page) {
     });
 }
 
-// ---- 7.104: lists, threads and sorting -----------------------------------------------------
+// ---- lists, threads and sorting ----------------------------------------------------------------
 
 Object* NameRow(Object& parent) {
     Object* row = parent.CreateChild("Name");
@@ -436,7 +436,7 @@ void BuildListExperiments(Engine&, Object& page) {
     };
 }
 
-// ---- 7.105: older switchers and inert components ---------------------------------------------
+// ---- older switchers and inert components ------------------------------------------------------
 
 void BuildOldSwitchers(Engine& e, Object& page) {
     Object* s = Section(page, "OldSwitchers", "Páginas antigas");

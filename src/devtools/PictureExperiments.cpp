@@ -151,7 +151,7 @@ void Camera_Viewer::ShowQuad(const QImage& picture) {
     image->raise();
     Ref<Object> handle(quad);
     StartRoutine([](Camera_Viewer* self, Ref<Object> q) -> Routine {
-        co_await Seconds(kQuadSeconds);
+        co_await Seconds{kQuadSeconds};
         if (q) self->engine().Destroy(q.get());
     }(this, handle));
 }
@@ -176,7 +176,7 @@ void OpenVideo::Awake() {
 void OpenVideo::Start() { StartRoutine(OpenSoon()); }
 
 Routine OpenVideo::OpenSoon() {
-    co_await RealSeconds(0.5);
+    co_await RealSeconds{0.5};
     OnButtonClicked();
 }
 

@@ -118,7 +118,9 @@ Mode Choose(Chat_WebSocket& chat, const Messages& messages) {
         if (m) {
             last = m.get();
             b = chat.BubbleByUuid(m->uuid.Str());
-            if (b) b->timeStamp = m->timestamp;
+            // Written only when it differs: a step that dirties every bubble's memory has all of
+            // it written back too.
+            if (b && b->timeStamp != m->timestamp) b->timeStamp = m->timestamp;
         }
         if (keep) pairing.bubbles.push_back(b);
     }
@@ -148,7 +150,7 @@ void RefillInPlace(Chat_WebSocket& chat, const Messages& messages) {
         if (b->text() != m->message.Str() && !(b->fileType == "image")) b->SetMessageText(m->message.Str());
         if (const std::string hour = HourText(m->date.Str()); b->hourText() != hour) b->SetHourText(hour);
         keep(b->alreadyread, b->leftSide ? std::string("true") : m->alreadyviewed.Str());
-        b->serverReceived = 1;
+        if (b->serverReceived != 1) b->serverReceived = 1;
         keep(b->fastdoubtid, m->fastdoubtid.Str());
         keep(b->fileType, m->filetype.Str());
         keep(b->fileUrl, m->fileurl.Str());

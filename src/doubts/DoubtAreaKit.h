@@ -1,11 +1,13 @@
 #pragma once
 // What the student's and the teacher's doubt areas do alike: newest-first order, unread counts,
 // the last message, the page and tab badges, and the cards' tap.
+#include <QWidget>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "doubts/FastDoubts_Card.h"
 #include "platform/json/List.h"
@@ -140,9 +142,31 @@ struct ListAsk {
     }
 };
 
+// Where the widgets of destroyed cards wait, hidden and out of the list's layout, until the
+// frame's end frees them: left in the list's widget, each one freed there had Qt search the
+// whole layout, which by then holds every new card, so a rebuild of a long list went quadratic.
+inline QWidget* ParkedCards(QWidget* list) {
+    static const QString kName = QStringLiteral("ParkedCards");
+    if (auto* parked = list->findChild<QWidget*>(kName, Qt::FindDirectChildrenOnly)) return parked;
+    auto* parked = new QWidget(list);
+    parked->setObjectName(kName);
+    parked->hide();
+    return parked;
+}
+
 inline void DestroyChildren(Engine& engine, Object* parent) {
     if (!parent) return;
-    while (parent->childCount() > 0) engine.Destroy(parent->child(parent->childCount() - 1));
+    std::vector<QWidget*> gone;
+    while (parent->childCount() > 0) {
+        Object* card = parent->child(parent->childCount() - 1);
+        if (QWidget* w = card->widget(); w && parent->widget() && w->parentWidget() == parent->widget())
+            gone.push_back(w);
+        engine.Destroy(card);
+    }
+    if (gone.empty()) return;
+    // The list's layout has let go of them all by now, so each leaves it without a search.
+    QWidget* parked = ParkedCards(parent->widget());
+    for (size_t i = gone.size(); i-- > 0;) gone[i]->setParent(parked);
 }
 
 // A placeholder card from `tmpl` under `parent` with a text.

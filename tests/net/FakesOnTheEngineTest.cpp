@@ -51,7 +51,7 @@ Routine FetchUntilOk(Http& http, std::vector<std::string>& log) {
         const HttpReply reply = co_await http.Get("https://api.test/prod/remoteconfig?schoolid=1", {}, 2.0);
         log.push_back(reply.Ok() ? reply.text : reply.error);
         if (reply.Ok()) co_return;
-        co_await Seconds(0.5);
+        co_await Seconds{0.5};
     }
 }
 

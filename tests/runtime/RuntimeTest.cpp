@@ -103,7 +103,7 @@ Routine CountSteps(int& steps, bool& finished) {
     ++steps;  // runs synchronously when started
     co_await NextFrame();
     ++steps;
-    co_await Seconds(1.0);
+    co_await Seconds{1.0};
     ++steps;
     finished = true;
 }
@@ -177,7 +177,7 @@ TEST_F(EngineFixture, RoutineStartedOnAnInactiveObjectDoesNotRun) {
 
 Routine Inner(std::vector<std::string>& log) {
     log.push_back("inner begins");
-    co_await Seconds(0.5);
+    co_await Seconds{0.5};
     log.push_back("inner ends");
 }
 

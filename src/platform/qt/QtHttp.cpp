@@ -202,7 +202,8 @@ void QtHttp::OnFinished(QNetworkReply* reply) {
     } else if (out.status < 200 || out.status >= 300) {
         out.httpError = true;
         const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        out.error = "HTTP " + std::to_string(out.status) + (phrase.isEmpty() ? "" : " " + phrase.toStdString());
+        out.error = "HTTP " + std::to_string(out.status);
+        if (!phrase.isEmpty()) out.error.append(" ").append(phrase.toStdString());
     }
 
     if (auto call = p.call.lock()) call->Complete(std::move(out));

@@ -104,7 +104,7 @@ struct Routine::promise_type::ChildAwaiter {
     void await_resume() noexcept {}
 };
 
-// co_await Seconds(1.5): scaled engine time. RealSeconds ignores the time scale.
+// co_await Seconds{1.5}: scaled engine time. RealSeconds ignores the time scale.
 struct Seconds {
     double seconds;
     bool await_ready() const noexcept { return false; }

@@ -31,7 +31,9 @@ public:
     void Finish(std::optional<std::string> path, std::string error = {}) {
         if (done_) return;
         done_ = true;
-        path_ = std::move(path);
+        // Emplaced, not assigned: path_ is still empty here, and GCC 12 at -O2 warns of the
+        // assignment from an empty optional as of a string read uninitialised.
+        if (path) path_.emplace(std::move(*path));
         error_ = std::move(error);
     }
 

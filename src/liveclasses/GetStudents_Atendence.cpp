@@ -15,7 +15,7 @@
 #include "shell/GoBack.h"
 #include "shell/Screen_Controller.h"
 #include "shell/StoredLogin.h"
-#include "ui/ClassicSRIA_Attendence.h"
+#include "liveclasses/ClassicSRIA_Attendence.h"
 #include "ui/Dropdown_Keys.h"
 #include "ui/Toast.h"
 

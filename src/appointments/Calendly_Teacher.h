@@ -5,6 +5,7 @@
 #include "appointments/Calendly.h"
 #include "platform/runtime/Runtime.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 
 class GoBack;
 class Screen_Controller;
@@ -14,7 +15,7 @@ class Dropdown;
 
 // The teacher's appointments page (and, for a teacher, the all-appointments and history
 // pages): the appointments of one subject of the current school at a time.
-class Calendly_Teacher final : public Component {
+class Calendly_Teacher final : public Component, public TeacherAppointmentsView {
 public:
     std::vector<std::string> SubjectID_Calendly;
     int Current_SubjectID_Calendly = 0;
@@ -38,8 +39,8 @@ public:
 
     void Start() override;
 
-    void Reload_Dropdown_Subjects();
-    void LoadOnStart();
+    void Reload_Dropdown_Subjects() override;
+    void LoadOnStart() override;
     void Change_Subject_DropdownValue();
     void Open_Calendly_SeeAll();
     void Open_Calendly_SeeAll_Historic();

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 #include "ui/ListSources.h"
 
 class ClassicSRIA_Attendence_Today;
@@ -46,7 +47,7 @@ CalendarSlot SplitCalendarEntry(const Getdata_db::ClassCalendarBySchoolidLevelid
 
 // The teacher's roll call: the room's subjects and class calendar, the presence list of the open
 // class with its save, and the class's roll-call code (teacher) or a typed code (student).
-class GetStudents_Atendence final : public Component, public RollCallListSource {
+class GetStudents_Atendence final : public Component, public RollCallListSource, public RollCallView {
 public:
     // ---- Calendar --------------------------------------------------------------------------
     Ref<ClassicSRIA_Attendence_Today> classicSRIA_Attendence_Today;
@@ -146,7 +147,8 @@ public:
     void Select_AllToggles_Students();
     void SendPresentList_Confirmation();
     void SendListPresenceAndNotPresence();
-    void Back_Button();
+    void Back_Button() override;
+    bool HasUnsavedPresence() const override { return presenceChanged; }
     // A row toggled by hand (or by select-all): moves the id, rewrites the captions, shows the
     // real save button.
     void SetStudentPresent(const std::string& userid, bool present);

@@ -9,6 +9,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 
 class ClassicSRIA_Classes;
 class ClassicSRIA_Lives;
@@ -17,7 +18,7 @@ class GetSubjectUser;
 
 // The live-classes page: the page's school year, its subjects, the live classes and the recorded
 // classes of the chosen subject and date range.
-class Get_Lives final : public Component {
+class Get_Lives final : public Component, public SchoolReloadedPage {
 public:
     Ref<ClassicSRIA_Lives> classicSRIA_Lives;
     Ref<ClassicSRIA_Classes> classicSRIA_Classes;
@@ -48,7 +49,7 @@ public:
 
     void Start() override;
 
-    void LoadOnStart();
+    void LoadOnStart() override;
     void UpdateView();
     void ShowInTabControl_Index(std::string index);
     void Filter_Lives_LevelsSubjects();

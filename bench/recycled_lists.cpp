@@ -25,8 +25,8 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RecycledList.h"
 #include "platform/ui/ScrollView.h"
-#include "ui/ClassicSRIA_Attendence.h"
-#include "ui/ClassicSRIA_Lives.h"
+#include "liveclasses/ClassicSRIA_Attendence.h"
+#include "liveclasses/ClassicSRIA_Lives.h"
 #include "ui/ListSources.h"
 #include "QtBench.h"
 

@@ -28,7 +28,7 @@
 #include "platform/ui/RecycledList.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toggle.h"
-#include "ui/ClassicSRIA_Attendence.h"
+#include "liveclasses/ClassicSRIA_Attendence.h"
 #include "QtBench.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "appointments/Calendly.h"
 #include "platform/runtime/Runtime.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 #include "shell/PushedMessages.h"
 
 class GoBack;
@@ -15,7 +16,7 @@ class Dropdown;
 
 // The teacher's appointments page (and, for a teacher, the all-appointments and history
 // pages): the appointments of one subject of the current school at a time.
-class Calendly_Teacher final : public Component, public PushedMessageHandler {
+class Calendly_Teacher final : public Component, public PushedMessageHandler, public TeacherAppointmentsView {
 public:
     // Reloads at the chat's "refresh_calendly" push on the teacher's side.
     Calendly_Teacher();
@@ -42,8 +43,8 @@ public:
 
     void Start() override;
 
-    void Reload_Dropdown_Subjects();
-    void LoadOnStart();
+    void Reload_Dropdown_Subjects() override;
+    void LoadOnStart() override;
     void Change_Subject_DropdownValue();
     void Open_Calendly_SeeAll();
     void Open_Calendly_SeeAll_Historic();

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 
 class GoBack;
 class Screen_Controller;
@@ -21,7 +22,7 @@ class Page;
 // next scheduled tasks of one school year (Page_Activity), and every task of one month
 // (Page_Activity_SeeAll). A teacher picks the school year in a strip of tabs; a student sees
 // the stored year, a parent the chosen child's.
-class Activity final : public Component {
+class Activity final : public Component, public SchoolReloadedPage {
 public:
     static constexpr const char* kClassroom = "googleclassroom";
     static constexpr const char* kScheduled = "Schedule";
@@ -58,7 +59,7 @@ public:
 
     void Start() override;
 
-    void LoadOnStart();
+    void LoadOnStart() override;
     void Reload_Activity();
     void Show_SeeAll();
     void Dropdown_Reload();

@@ -76,6 +76,14 @@ Routine AllCourses::Get_AllCourseUser_Video() {
     }
 }
 
+void AllCourses::TakeCatalogue(const List<Getdata_db::AllCourses>& catalogue, const Getdata_db::AllCourseslUser& progress,
+                               const List<Getdata_db::HomeCourses>* homeRows) {
+    allcourse = catalogue;
+    allcourseUser = progress;
+    if (Get_HomeCourses* home = get_HomeCourses.get(); home && homeRows) home->homeCourses = *homeRows;
+    Get_Percentage(true, nullptr);
+}
+
 void AllCourses::Get_Percentage(bool reloadUI, Update_ScreenHome* update_ScreenHome) {
     Log("Atualizando dados de user!");
     Get_HomeCourses* home = Lazy(get_HomeCourses, true);

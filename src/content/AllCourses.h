@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 #include "ui/CacheImage.h"
 
 class AllCourses_Cache;
@@ -21,7 +22,7 @@ class ResizeContent;
 class Get_HomeCourses;
 class Update_ScreenHome;
 
-class AllCourses final : public Component {
+class AllCourses final : public Component, public CourseCatalogueView {
 public:
     // The catalogue in server order: replaced whole by the save-file load or by the catalogue
     // cache. Its seasons, videos and attached records are shared with whoever shows them.
@@ -49,6 +50,10 @@ public:
     // home rows (reloadUI), or has the given refresher rewrite the cards 0.1 s later, or
     // refreshes nothing; finally saves the catalogue as "AllCourses".
     void Get_Percentage(bool reloadUI, Update_ScreenHome* update_ScreenHome);
+    // A downloaded catalogue and progress (and new home rows) replace the held ones; then
+    // Get_Percentage(true, nullptr).
+    void TakeCatalogue(const List<Getdata_db::AllCourses>& catalogue, const Getdata_db::AllCourseslUser& progress,
+                       const List<Getdata_db::HomeCourses>* homeRows) override;
 
     static Getdata_db::AllCourseslUser EmptyUserRecord();
 

@@ -12,11 +12,12 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 #include "ui/SchoolYearTabs.h"
 
 class Get_Notes;
 
-class GetSubjectUser final : public RecordedYearPage {
+class GetSubjectUser final : public RecordedYearPage, public SchoolProgressView {
 public:
     static constexpr const char* kProgressPath = "/prod/school/all/user";
     // The first children of Content_Classes belong to the page; cards come after them.
@@ -50,9 +51,9 @@ public:
     void Start() override;
 
     // Re-reads the school and years, downloads the class progress again and shows the stored tree.
-    void Load_Start();
+    void Load_Start() override;
     // The stored tree (and the stored progress of its school) becomes the page: tabs, dropdowns, cards.
-    void Get_AllSchool_Cache();
+    void Get_AllSchool_Cache() override;
     void Populate_Classes();
     void Populate_Notes(const std::string& schoolid, const std::string& levelid, const std::string& subjectid,
                         const std::string& classid, const std::string& seasonid);

@@ -19,6 +19,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInput.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 #include "ui/CacheImage.h"
 
 class Chat_Card_Message;
@@ -32,7 +33,7 @@ class Page;
 // The chat of the main scene: it owns the app's one WebSocket connection (opens it, pings it,
 // reopens it after a drop), sends every outgoing message, dispatches every pushed one, and runs
 // the chat page with its bubbles.
-class Chat_WebSocket final : public Component {
+class Chat_WebSocket final : public Component, public ChatView {
 public:
     Chat_WebSocket();
 
@@ -141,7 +142,7 @@ public:
     // The own bubble of a picture being sent, with its loading veil.
     Chat_Card_Message* Send_File_Chat(const std::string& uuid, const std::string& FileType, const QImage& image);
     void SetSubjectText(const std::string& text);
-    void Reset_FastdoubtID();
+    void Reset_FastdoubtID() override;
     void SmoothScroll();
     void Chat_Sounds(const std::string& clip);
     void MobileKeyboard_isFocused();
@@ -155,7 +156,7 @@ public:
                                            const std::string& fileType, const std::string& fileUrl,
                                            const std::string& thumburl, const QImage* imageLocal,
                                            bool individualResize, bool imgLoad);
-    void CleanMessages_View();
+    void CleanMessages_View() override;
     void Reload_ChatMessages_ServerReceived();
     void Reload_CreateFastdoubt_ServerReceived(const std::string& alreadyViewed, const std::string& fileUrl,
                                                const std::string& thumbUrl);

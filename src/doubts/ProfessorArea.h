@@ -10,6 +10,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 #include "shell/TeacherAreaNavigation.h"
 #include "ui/ListSources.h"
 
@@ -22,7 +23,7 @@ class Screen_Controller;
 // chooser, the waiting, accepted and historic doubt cards with their unread counts, the badges,
 // and the see-all page of the subject's history. The doubts live in memory as the last processed
 // answer of the list request.
-class ProfessorArea final : public TeacherAreaNavigation, public TeacherDoubtListSource {
+class ProfessorArea final : public TeacherAreaNavigation, public TeacherDoubtListSource, public TeacherDoubtsView {
 public:
     using Doubt = Getdata_db::FastDoubtSubjectId;
     using Doubts = TeacherDoubtListSource::Doubts;
@@ -70,8 +71,12 @@ public:
 
     void Start() override;
 
-    void Load_OnStart();
-    void Reload_TeacherStatus();
+    void Load_OnStart() override;
+    void Reload_TeacherStatus() override;
+    std::vector<Object*> ListsLaidOutOnBack() override {
+        return {Content_Fastdoubts_WaitingTeacher.get(), Content_Fastdoubts_TeacherAccepted.get(),
+                Content_Fastdoubts_HistoricCompleted.get()};
+    }
     void Call_Coroutine_Doubts(bool UpdateChatScreen, bool CreateCardsUI, const std::string& fastdoubtid);
     Routine Get_Quetions_SubjectID(bool UpdateChatScreen, bool CreateCardsUI, std::string fastdoubtid);
     void EnableDisable_QuestionsList();

@@ -8,6 +8,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Label.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 
 class Chat_WebSocket;
 class FastDoubts_Card;
@@ -20,7 +21,7 @@ class SizeContent;
 // The student's side of fast doubts: the subjects open for doubts, the cards of the open and
 // the historic doubts with their unread counts, the badges, and the see-all page of the whole
 // history. The doubts live in memory as the last processed answer of the list request.
-class StudentArea final : public Component {
+class StudentArea final : public Component, public StudentDoubtsView {
 public:
     std::string UserID;
     Getdata_db::FastDoubtList fastDoubtLists;
@@ -41,6 +42,9 @@ public:
     Ref<Object> Content_Fastdoubts_Student_Attendance;
     Ref<Object> Content_Fastdoubts_Student_HistoricCompleted;
     Ref<Object> Content_Fastdoubts_Student_HistoricSeeAll;
+    std::vector<Object*> ListsLaidOutOnBack() override {
+        return {Content_Fastdoubts_Student_Attendance.get(), Content_Fastdoubts_Student_HistoricCompleted.get()};
+    }
     Template Prefab_FastDoubts;
     Template WithoutFastDoubt_Prefab;
     Ref<Object> badge_Chat_Page;

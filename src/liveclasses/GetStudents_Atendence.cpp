@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "liveclasses/ClassicSRIA_Attendence.h"
 #include "liveclasses/Confirmation.h"
 #include "liveclasses/Lives_Cards.h"
 #include "platform/runtime/RetryPacer.h"
@@ -15,7 +16,6 @@
 #include "shell/Screen_Controller.h"
 #include "shell/StoredLogin.h"
 #include "shell/TeacherAreaNavigation.h"
-#include "ui/ClassicSRIA_Attendence.h"
 #include "ui/Dropdown_Keys.h"
 #include "ui/Toast.h"
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 #include "shell/PushedMessages.h"
 #include "ui/ListSources.h"
 
@@ -47,7 +48,7 @@ CalendarSlot SplitCalendarEntry(const Getdata_db::ClassCalendarBySchoolidLevelid
 
 // The teacher's roll call: the room's subjects and class calendar, the presence list of the open
 // class with its save, and the class's roll-call code (teacher) or a typed code (student).
-class GetStudents_Atendence final : public Component, public RollCallListSource, public PushedMessageHandler {
+class GetStudents_Atendence final : public Component, public RollCallListSource, public PushedMessageHandler, public RollCallView {
 public:
     // Takes the chat's pushed roll-call codes.
     GetStudents_Atendence();
@@ -150,7 +151,8 @@ public:
     void Select_AllToggles_Students();
     void SendPresentList_Confirmation();
     void SendListPresenceAndNotPresence();
-    void Back_Button();
+    void Back_Button() override;
+    bool HasUnsavedPresence() const override { return presenceChanged; }
     // A row toggled by hand (or by select-all): moves the id, rewrites the captions, shows the
     // real save button.
     void SetStudentPresent(const std::string& userid, bool present);

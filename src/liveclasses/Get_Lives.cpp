@@ -7,7 +7,7 @@
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
 #include "shell/StoredLogin.h"
-#include "ui/ClassicSRIA_Lives.h"
+#include "liveclasses/ClassicSRIA_Lives.h"
 #include "ui/ResizeContent.h"
 
 namespace {

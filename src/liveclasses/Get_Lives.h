@@ -9,6 +9,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
+#include "shell/DrivenPages.h"
 #include "ui/SchoolYearTabs.h"
 
 class ClassicSRIA_Classes;
@@ -16,7 +17,7 @@ class ClassicSRIA_Lives;
 
 // The live-classes page: the page's school year, its subjects, the live classes and the recorded
 // classes of the chosen subject and date range.
-class Get_Lives final : public LiveYearPage {
+class Get_Lives final : public LiveYearPage, public SchoolReloadedPage {
 public:
     Ref<ClassicSRIA_Lives> classicSRIA_Lives;
     Ref<ClassicSRIA_Classes> classicSRIA_Classes;
@@ -47,7 +48,7 @@ public:
 
     void Start() override;
 
-    void LoadOnStart();
+    void LoadOnStart() override;
     void UpdateView();
     void ShowInTabControl_Index(const std::string& index) override;
     void ReloadForYear() override { UpdateView(); }

@@ -1,18 +1,17 @@
 #include "shell/Caches.h"
 
-#include "content/AllCourses.h"
-#include "content/GetSubjectUser.h"
-#include "content/Get_HomeCourses.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/Requests.h"
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
+#include "shell/DrivenPages.h"
 #include "shell/Login_Main.h"
 #include "shell/RemoteConfig.h"
 #include "shell/Result.h"
 #include "shell/StoredLogin.h"
+#include "ui/InterfaceRef.h"
 
 namespace {
 void CountForGate(Result* gate) {
@@ -124,13 +123,9 @@ Routine AllCourses_Cache::DownloadUserProgress() {
     SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
     // The course page takes this catalogue and this progress and recomputes, with the home rows
     // downloaded beside them when there are new ones.
-    if (::AllCourses* page = Lazy(AllCourses, true)) {
-        page->allcourse = allcourse;
-        page->allcourseUser = allcourseUser;
+    if (CourseCatalogueView* page = LazyInterface<CourseCatalogueView>(*this, AllCourses)) {
         const HomeCourses_Cache* rows = GetComponent<HomeCourses_Cache>();
-        if (Get_HomeCourses* home = page->get_HomeCourses.get(); home && rows && rows->homeCourses.HasValue())
-            home->homeCourses = rows->homeCourses;
-        page->Get_Percentage(true, nullptr);
+        page->TakeCatalogue(allcourse, allcourseUser, rows && rows->homeCourses.HasValue() ? &rows->homeCourses : nullptr);
     }
 }
 
@@ -169,7 +164,7 @@ Routine AllSchool_Cache::Download(std::string schoolid) {
         }
         prefs.Save();
     }
-    if (GetSubjectUser* page = Find<GetSubjectUser>(true)) page->Get_AllSchool_Cache();
+    if (SchoolProgressView* page = Find<SchoolProgressView>(true)) page->Get_AllSchool_Cache();
 }
 
 // ---- Class progress ------------------------------------------------------------------------

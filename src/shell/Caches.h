@@ -7,7 +7,6 @@
 #include "records/Getdata_db.h"
 
 class Result;
-class AllCourses;
 class AllCourses_Cache;
 class RemoteConfig;
 
@@ -36,7 +35,7 @@ public:
     List<Getdata_db::AllCourses> allcourse;
     Getdata_db::AllCourseslUser allcourseUser;
     Ref<Result> _result;
-    Ref<::AllCourses> AllCourses;  // the course page's catalogue, when the scene has one
+    Ref<Component> AllCourses;  // the course page (a CourseCatalogueView), when the scene has one
     Ref<::RemoteConfig> remoteConfig;
 
     void Start() override;

@@ -1,7 +1,7 @@
 #include "shell/Card_SchoolID.h"
 
-#include "appointments/Calendly_Teacher.h"
 #include "platform/services/Prefs.h"
+#include "shell/DrivenPages.h"
 #include "shell/GetUserData.h"
 #include "shell/GoBack.h"
 #include "shell/SchoolSwitch.h"
@@ -49,7 +49,7 @@ void Card_SchoolID::ApplySchoolID() {
         // A teacher's appointments page takes the new school's subjects (the live-classes page
         // reloads with the other pages below).
         if (prefs.GetString("ProfileType").find("Teacher") != std::string::npos)
-            if (Calendly_Teacher* appointments = Find<Calendly_Teacher>(true)) {
+            if (TeacherAppointmentsView* appointments = Find<TeacherAppointmentsView>(true)) {
                 appointments->Reload_Dropdown_Subjects();
                 appointments->LoadOnStart();
             }

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "content/Update_ScreenHome.h"
-
-#include "doubts/Chat_WebSocket.h"
-#include "doubts/ProfessorArea.h"
-#include "doubts/StudentArea.h"
-#include "liveclasses/GetStudents_Atendence.h"
 #include "platform/services/Input.h"
 #include "platform/services/Log.h"
+#include "shell/DrivenPages.h"
 #include "shell/Screen_Controller.h"
 #include "shell/WarningBallow.h"
+#include "ui/InterfaceRef.h"
 #include "ui/SizeContent.h"
 
 void GoBack::Start() { Lazy(screen_Controller); }
@@ -58,14 +54,13 @@ void GoBack::Back_ToScene() {
     if (!sc) return;
     // Leaving the chat empties it and forgets its doubt.
     Page* chatPage = sc->actives_Pages.Page_Chat;
-    if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true); chat && chatPage && chatPage->Shown()) {
+    if (ChatView* chat = LazyInterface<ChatView>(*this, chat_WebSocket); chat && chatPage && chatPage->Shown()) {
         chat->CleanMessages_View();
         chat->Reset_FastdoubtID();
     }
     // A roll call with unsaved changes asks before it is left.
     Page* presence = sc->actives_Pages.Page_StudentsAttendences;
-    if (GetStudents_Atendence* roll = Find<GetStudents_Atendence>(true);
-        roll && roll->presenceChanged && presence && presence->Shown()) {
+    if (RollCallView* roll = Find<RollCallView>(true); roll && roll->HasUnsavedPresence() && presence && presence->Shown()) {
         roll->Back_Button();
         return;
     }
@@ -80,22 +75,18 @@ void GoBack::Back_ToScene() {
     // The home cards show the progress made meanwhile.
     Page* home = sc->actives_Pages.Page_Home_Courses;
     if (home && home->Shown())
-        if (auto* refresher = home->gameObject()->GetComponent<Update_ScreenHome>()) refresher->Reload_Progress_UI();
+        if (auto* refresher = home->gameObject()->GetComponent<HomeProgressView>()) refresher->Reload_Progress_UI();
     // The doubt lists are laid out again.
+    const auto layOut = [](const std::vector<Object*>& lists) {
+        for (Object* o : lists)
+            if (auto* grid = o ? o->GetComponent<SizeContent>() : nullptr) grid->CalculateLayoutInputVertical();
+    };
     Page* studentDoubts = sc->actives_Pages.Page_Doubts_Student_Classes;
     if (studentDoubts && studentDoubts->Shown())
-        if (StudentArea* area = Find<StudentArea>(true))
-            for (const Ref<Object>& list :
-                 {area->Content_Fastdoubts_Student_Attendance, area->Content_Fastdoubts_Student_HistoricCompleted})
-                if (Object* o = list.get())
-                    if (auto* grid = o->GetComponent<SizeContent>()) grid->CalculateLayoutInputVertical();
+        if (StudentDoubtsView* area = Find<StudentDoubtsView>(true)) layOut(area->ListsLaidOutOnBack());
     Page* teacherDoubts = sc->actives_Pages.Page_Doubts_Teacher_Classes;
     if (teacherDoubts && teacherDoubts->Shown())
-        if (ProfessorArea* area = Find<ProfessorArea>(true))
-            for (const Ref<Object>& list : {area->Content_Fastdoubts_WaitingTeacher, area->Content_Fastdoubts_TeacherAccepted,
-                                            area->Content_Fastdoubts_HistoricCompleted})
-                if (Object* o = list.get())
-                    if (auto* grid = o->GetComponent<SizeContent>()) grid->CalculateLayoutInputVertical();
+        if (TeacherDoubtsView* area = Find<TeacherDoubtsView>(true)) layOut(area->ListsLaidOutOnBack());
 }
 
 void GoBack::Back_ToScene_Delay(double delay) { Invoke(&GoBack::Back_ToScene, delay); }

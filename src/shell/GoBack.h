@@ -5,7 +5,6 @@
 #include "shell/Page.h"
 
 class Screen_Controller;
-class Chat_WebSocket;
 
 // The back stack: a screen pushes the page to return to before it navigates away; a back step
 // (the device back key or a screen's back button) returns to the last pushed page. On the nine
@@ -15,7 +14,7 @@ public:
     std::vector<Page*> BackToPage;  // the last element is the top
     bool isClassesHome = false;
     Ref<Screen_Controller> screen_Controller;
-    Ref<Chat_WebSocket> chat_WebSocket;
+    Ref<Component> chat_WebSocket;  // a ChatView
 
     void Start() override;
     void Update() override;

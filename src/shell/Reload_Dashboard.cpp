@@ -1,20 +1,21 @@
 #include "shell/Reload_Dashboard.h"
 
-#include "doubts/ProfessorArea.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/Requests.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
+#include "shell/DrivenPages.h"
 #include "shell/SchoolSwitch.h"
 #include "shell/StoredLogin.h"
 #include "shell/User_Screen.h"
+#include "ui/InterfaceRef.h"
 #include "ui/Toast.h"
 
 void Reload_Dashboard::Start() {
     Lazy(toast, true);
     Lazy(user_Screen, true);
-    Lazy(professorArea, true);
+    LazyInterface<TeacherDoubtsView>(*this, professorArea);
     hasDifferenceLogin = false;
     Prefs& prefs = *services().prefs;
     userid = prefs.GetString("UserID");
@@ -48,7 +49,7 @@ Routine Reload_Dashboard::Get_Dashboard() {
 }
 
 void Reload_Dashboard::Reload_TeacherStatus() {
-    if (ProfessorArea* area = Lazy(professorArea, true)) area->Reload_TeacherStatus();
+    if (TeacherDoubtsView* area = LazyInterface<TeacherDoubtsView>(*this, professorArea)) area->Reload_TeacherStatus();
 }
 
 void Reload_Dashboard::ReloadScene_ChangesCheck() { engine().LoadScene(engine().activeSceneIndex()); }
@@ -116,7 +117,7 @@ void Reload_Dashboard::ReadTeacher(TeacherUser read) {
     }
     if (hasDifferenceLogin) RestartTeacher(read);
     if (read.user) StoreUserKeys(*read.user, true);
-    if (ProfessorArea* area = Lazy(professorArea, true)) area->Load_OnStart();
+    if (TeacherDoubtsView* area = LazyInterface<TeacherDoubtsView>(*this, professorArea)) area->Load_OnStart();
     ReloadHeaders();
 }
 

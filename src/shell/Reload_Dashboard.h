@@ -5,7 +5,6 @@
 #include "shell/Login_Main.h"
 
 class Toast;
-class ProfessorArea;
 class User_Screen;
 
 // Reads the profile's dashboard again at every start of the main scene (and after a school or
@@ -35,7 +34,7 @@ public:
     StudentUser studentUser;
     ParentsUser parentsUser;
     Ref<::Toast> toast;
-    Ref<ProfessorArea> professorArea;
+    Ref<Component> professorArea;  // the teacher's fast-doubt area (a TeacherDoubtsView)
     Ref<User_Screen> user_Screen;
 
     void Start() override;

@@ -3,11 +3,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFile.h"
-#include "content/Activity.h"
-#include "content/GetSubjectUser.h"
-#include "liveclasses/Get_Lives.h"
 #include "shell/Screen_Controller.h"
 #include "shell/Caches.h"
+#include "shell/DrivenPages.h"
 #include "shell/GetUserData.h"
 #include "shell/Reload_Dashboard.h"
 #include "shell/RemoteConfig.h"
@@ -15,7 +13,7 @@
 void TakeSchoolTree(Component& from, const std::string& schoolid) {
     Services& s = from.services();
     if (s.saveFile->Exists("AllSchool_" + schoolid)) {
-        if (GetSubjectUser* page = from.Find<GetSubjectUser>(true)) page->Get_AllSchool_Cache();
+        if (SchoolProgressView* page = from.Find<SchoolProgressView>(true)) page->Get_AllSchool_Cache();
         if (AllSchool* current = from.Find<AllSchool>(true)) current->Load_Start();
         return;
     }
@@ -27,7 +25,7 @@ void TakeClassProgress(Component& from, const std::string& schoolid) {
     Services& s = from.services();
     // A saved copy is what the recorded-classes page reads itself.
     if (s.saveFile->Exists("AllSchoolUsrNtV_" + schoolid)) return;
-    if (GetSubjectUser* page = from.Find<GetSubjectUser>(true)) {
+    if (SchoolProgressView* page = from.Find<SchoolProgressView>(true)) {
         page->Load_Start();
         return;
     }
@@ -61,8 +59,7 @@ void ReloadForNewSchool(Component& from) {
     Page* live = sc ? sc->actives_Pages.Page_Live_Classes : nullptr;
     const bool liveShown = live && live->Shown();
     if (live) live->gameObject()->SetLayerEnabled(false);
-    if (Get_Lives* lives = from.Find<Get_Lives>(true)) lives->LoadOnStart();
-    if (Activity* activities = from.Find<Activity>(true)) activities->LoadOnStart();
+    for (SchoolReloadedPage* page : from.FindAll<SchoolReloadedPage>(true)) page->LoadOnStart();
     if (live) live->gameObject()->SetLayerEnabled(liveShown);
     if (RemoteConfig* config = from.Find<RemoteConfig>(true)) config->Load_Start();
     if (Reload_Dashboard* dashboard = from.Find<Reload_Dashboard>(true)) dashboard->Load_OnStart();

@@ -7,6 +7,7 @@
 #include "platform/json/List.h"
 #include "platform/runtime/Runtime.h"
 #include "records/Getdata_db.h"
+#include "ui/InterfaceRef.h"
 
 using ClassCalendarList = List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid>;
 
@@ -43,9 +44,5 @@ public:
 // The component behind `ref` that offers interface I, looked up by type while `ref` is empty.
 template <class I>
 I* FindListSource(const Component& self, Ref<Component>& ref) {
-    if (Component* held = ref.get())
-        if (auto* source = dynamic_cast<I*>(held)) return source;
-    I* found = self.Find<I>(true);
-    ref = dynamic_cast<Component*>(found);
-    return found;
+    return LazyInterface<I>(self, ref);
 }

@@ -1,9 +1,7 @@
 #include "ui/RowHolders.h"
 
 #include <cmath>
-#include <exception>
 
-#include "platform/services/Log.h"
 #include "platform/ui/LayoutElement.h"
 
 void ApplyExpandState(ui::ExpandCollapseOnClick* expander, QWidget* layoutElement, bool expanded,
@@ -23,31 +21,3 @@ void ApplyExpandState(ui::ExpandCollapseOnClick* expander, QWidget* layoutElemen
     if (layoutElement && nonExpandedSize >= 0)
         ui::SetPreferredHeight(layoutElement, int(std::lround(nonExpandedSize * factor)));
 }
-
-void ShowClassThumbnail(Lives_Cards& card, const std::string& thumb, const QImage& templatePicture,
-                        std::string& lastThumb) {
-    const bool hasThumb = !thumb.empty() && thumb != " ";
-    if (!hasThumb || thumb != lastThumb) {
-        // Until the new picture arrives (or for good) the row shows its template's picture.
-        card.cacheImage.CancelPending();
-        if (ui::Image* slot = card.cacheImage.user) {
-            if (templatePicture.isNull()) slot->ClearPicture();
-            else slot->SetPicture(templatePicture);
-        }
-    }
-    lastThumb = hasThumb ? thumb : std::string();
-    if (!hasThumb) return;
-    try {
-        card.cacheImage.ImageLoader_Cache(card, thumb);
-    } catch (const std::exception& e) {
-        Log(std::string("Lives card thumbnail: ") + e.what());
-    } catch (...) {
-        Log("Lives card thumbnail: load failed");
-    }
-}
-
-// The holders over the plain models: no list uses them, but they stay complete.
-template class BaseClientViewsHolder_Attendence<AttendenceCards>;
-template class BaseClientViewsHolder_AttendenceToggle<AttendenceToggle>;
-template class BaseClientViewsHolder_Lives<LivesCard>;
-template class BaseClientViewsHolder_Fastdoubts<FastDoubtsCards>;

@@ -4,8 +4,8 @@
 
 #include "ListWorld.h"
 #include "support/CapturingLog.h"
-#include "ui/ClassicSRIA_Attendence.h"
-#include "ui/ClassicSRIA_Lives.h"
+#include "liveclasses/ClassicSRIA_Attendence.h"
+#include "liveclasses/ClassicSRIA_Lives.h"
 
 namespace {
 

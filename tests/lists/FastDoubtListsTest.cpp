@@ -3,7 +3,7 @@
 #include "ListWorld.h"
 #include "doubts/FastDoubts_Card.h"
 #include "doubts/StudentArea.h"
-#include "ui/ClassicSRIA_Fastdoubts.h"
+#include "doubts/ClassicSRIA_Fastdoubts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/Style.h"
 #include "platform/ui/VerticalLayout.h"
 #include "support/AppHarness.h"
-#include "ui/ClassicSRIA_Lives.h"
+#include "liveclasses/ClassicSRIA_Lives.h"
 
 namespace {
 

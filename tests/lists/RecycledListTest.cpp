@@ -5,8 +5,8 @@
 #include "ListWorld.h"
 #include "support/CapturingLog.h"
 #include "platform/ui/Panel.h"
-#include "ui/ClassicSRIA_Attendence.h"
-#include "ui/ClassicSRIA_Lives.h"
+#include "liveclasses/ClassicSRIA_Attendence.h"
+#include "liveclasses/ClassicSRIA_Lives.h"
 
 namespace {
 

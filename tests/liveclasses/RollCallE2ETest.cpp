@@ -18,8 +18,8 @@
 #include "shell/GoBack.h"
 #include "shell/Screen_Controller.h"
 #include "support/LocalBackendApp.h"
-#include "ui/ClassicSRIA_Attendence.h"
-#include "ui/ClassicSRIA_Lives.h"
+#include "liveclasses/ClassicSRIA_Attendence.h"
+#include "liveclasses/ClassicSRIA_Lives.h"
 #include "ui/Toast.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "shell/Page.h"
 #include "shell/Screen_Controller.h"
 #include "support/AppHarness.h"
-#include "ui/ClassicSRIA_Attendence.h"
-#include "ui/ClassicSRIA_Lives.h"
+#include "liveclasses/ClassicSRIA_Attendence.h"
+#include "liveclasses/ClassicSRIA_Lives.h"
 #include "ui/Dropdown_Keys.h"
 #include "ui/Toast.h"
 

@@ -3,8 +3,8 @@
 // empties Data and appends one class per call.
 #include <string>
 
+#include "liveclasses/LivesHolders.h"
 #include "ui/ExpandableListAdapter.h"
-#include "ui/RowHolders.h"
 
 class LiveClassesListAdapter
     : public ExpandableListAdapter<LivesCardExpandableClientViewsHolder, LivesCard::ExpandableLivesCard> {

@@ -1,4 +1,4 @@
-#include "ui/ClassicSRIA_Lives.h"
+#include "liveclasses/ClassicSRIA_Lives.h"
 
 #include "platform/services/Prefs.h"
 

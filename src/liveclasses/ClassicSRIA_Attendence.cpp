@@ -1,4 +1,4 @@
-#include "ui/ClassicSRIA_Attendence.h"
+#include "liveclasses/ClassicSRIA_Attendence.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -86,3 +86,7 @@ void ClassicSRIA_Attendence_ToggleToken::ChangeModelsAndReset(int listCount) {
     if (!Data.empty()) Data.back().isLast = true;
     ResetToData();
 }
+
+// The holders over the plain models: no list uses them, but they stay complete.
+template class BaseClientViewsHolder_Attendence<AttendenceCards>;
+template class BaseClientViewsHolder_AttendenceToggle<AttendenceToggle>;

@@ -1,4 +1,4 @@
-#include "ui/ClassicSRIA_Fastdoubts.h"
+#include "doubts/ClassicSRIA_Fastdoubts.h"
 
 #include "doubts/StudentArea.h"
 #include "platform/services/Prefs.h"
@@ -154,3 +154,6 @@ void ClassicSRIA_Fastdoubts_Student_HistoricSeeAll::ChangeModelsAndReset(int lis
     Rebuild(area ? &area->list_HistoricSeeAll : nullptr, nullptr, listCount,
             {.isHistoric = isHistoric, .isHistoric_SeeAll = isHistoricSeeAll});
 }
+
+// The holder over the plain model: no list uses it, but it stays complete.
+template class BaseClientViewsHolder_Fastdoubts<FastDoubtsCards>;

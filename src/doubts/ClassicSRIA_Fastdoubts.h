@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "doubts/FastDoubtsHolders.h"
 #include "ui/ExpandableListAdapter.h"
 #include "ui/ListSources.h"
-#include "ui/RowHolders.h"
 
 class StudentArea;
 

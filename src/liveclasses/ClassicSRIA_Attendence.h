@@ -3,9 +3,9 @@
 // and its two student lists (in person, confirmed with the code).
 #include <string>
 
+#include "liveclasses/RollCallHolders.h"
 #include "ui/ExpandableListAdapter.h"
 #include "ui/ListSources.h"
-#include "ui/RowHolders.h"
 
 // The class lists: one card per calendar entry.
 class RollCallClassesAdapter

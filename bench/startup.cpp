@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -134,7 +135,8 @@ struct Start {
 };
 
 // `program` is started with nothing stored (a new user's login page), offscreen.
-Start StartOnce(const std::string& program, const char* mode, double settleSeconds) {
+// What the started programs print goes to `log`, so that the run prints only its table.
+Start StartOnce(const std::string& program, const char* mode, double settleSeconds, const std::string& log) {
     Start result;
     QTemporaryDir home;  // no stored login, nothing cached: the login page as a new user sees it
     int out[2];
@@ -145,6 +147,7 @@ Start StartOnce(const std::string& program, const char* mode, double settleSecon
     if (child == 0) {
         setpgid(0, 0);
         dup2(out[1], STDOUT_FILENO);
+        if (const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); err >= 0) dup2(err, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
         const std::string h = home.path().toStdString();
@@ -229,11 +232,13 @@ int main(int argc, char** argv) {
     }
     const std::string self = QFileInfo("/proc/self/exe").canonicalFilePath().toStdString();
     const std::string bareWindow = QFileInfo(QString::fromStdString(self)).dir().filePath("bench_startup_bare_window").toStdString();
+    const std::string log = self + ".log";
+    std::remove(log.c_str());
     std::map<std::string, std::vector<Start>> starts;
     // Interleaved, so that a busy moment of the machine falls on both.
     for (int r = 0; r < runs; ++r)
         for (const bool isApp : {false, true}) {
-            const Start s = isApp ? StartOnce(self, "app", settle) : StartOnce(bareWindow, nullptr, settle);
+            const Start s = isApp ? StartOnce(self, "app", settle, log) : StartOnce(bareWindow, nullptr, settle, log);
             if (!s.ok) {
                 std::fprintf(stderr, "startup: the %s showed no frame\n", isApp ? "app" : "bare window");
                 return 1;

@@ -155,12 +155,13 @@ void BM_Refill1000(benchmark::State& s) { Refill(s, 1000); }
 void BM_Refill10000(benchmark::State& s) { Refill(s, 10000); }
 void BM_ChatStep200(benchmark::State& s) { Analize(s, 200); }
 void BM_ChatStep2000(benchmark::State& s) { Analize(s, 2000); }
-// A rebuild of 10,000 cards is timed once per run, and a step of the short chat takes tens of
-// microseconds: either shows the machine's noise, so each is the median of several runs.
+// A rebuild of 10,000 cards is timed once per run, a refill of 1,000 takes a few milliseconds
+// and a step of the short chat tens of microseconds: each shows the machine's noise, so each is
+// the median of several runs.
 BENCHMARK(BM_Rebuild1000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Rebuild10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Refill1000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Refill10000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Refill1000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Refill10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChatStep200)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ChatStep2000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -354,18 +354,19 @@ Routine Get_Notes::Post_Notes_Courses(PostNote_Courses body) {
 }
 
 void Get_Notes::SendClassNote(const PostNote_Subjects& body) {
-    Send(pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body));
+    Send(pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body), Post_Notes_Subjects(body));
 }
 
 void Get_Notes::SendCourseNote(const PostNote_Courses& body) {
-    Send(pendingnotes::kCourse, pendingnotes::KeyOf(body), json::Write(body));
+    Send(pendingnotes::kCourse, pendingnotes::KeyOf(body), json::Write(body), Post_Notes_Courses(body));
 }
 
-void Get_Notes::Send(const std::string& kind, const std::string& key, const std::string& body) {
-    // Kept before the first attempt: the app may be killed while it is on its way.
+void Get_Notes::Send(const std::string& kind, const std::string& key, const std::string& body, Routine post) {
+    // Kept before the first attempt (a routine runs only once started): the app may be killed
+    // while it is on its way.
     pendingnotes::Keep(*services().saveFile, {services().prefs->GetString("UserID"), kind, key, body});
     if (auto it = sending_.find(key); it != sending_.end()) StopRoutine(it->second);
-    sending_[key] = StartRoutine(SendUntilSaved(kind, key, body));
+    sending_[key] = StartRoutine(std::move(post));
 }
 
 void Get_Notes::SendStoredPending() {

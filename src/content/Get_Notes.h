@@ -109,7 +109,7 @@ private:
     // Keeps the post in the save file and sends it until it goes through.
     void SendClassNote(const PostNote_Subjects& body);
     void SendCourseNote(const PostNote_Courses& body);
-    void Send(const std::string& kind, const std::string& key, const std::string& body);
+    void Send(const std::string& kind, const std::string& key, const std::string& body, Routine post);
     // The posts a restart found waiting, sent again.
     void SendStoredPending();
     // Forgets the note's waiting post and stops sending it: the note was deleted.

@@ -163,7 +163,7 @@ Routine ProfessorArea::Get_Quetions_SubjectID(bool UpdateChatScreen, bool Create
             if (fastDoubtTeacherStatuses.empty() || subject.empty()) co_return;
             const std::string url =
                 RestUrl(services(), "/prod/fastdoubt/subject", {{"subjectid", subject}, {"userid", Me()}});
-            const HttpReply reply = co_await services().http->GetUntilSilent(url, JsonHeaders(), kSilenceSeconds);
+            const HttpReply reply = co_await services().http->GetFailingOnSilence(url, JsonHeaders(), kSilenceSeconds);
             if (!reply.Ok()) {
                 Log("Fast Doubt SubjectId: " + reply.error);
                 continue;
@@ -466,7 +466,7 @@ Routine ProfessorArea::Get_Quetions_SubjectID_Historic_SeeAll() {
             if (fastDoubtTeacherStatuses.empty() || subject.empty()) co_return;
             const std::string url =
                 RestUrl(services(), "/prod/fastdoubt/subject/all/historic", {{"subjectid", subject}, {"userid", Me()}});
-            const HttpReply reply = co_await services().http->GetUntilSilent(url, JsonHeaders(), kSilenceSeconds);
+            const HttpReply reply = co_await services().http->GetFailingOnSilence(url, JsonHeaders(), kSilenceSeconds);
             if (!reply.Ok()) {
                 Log("Fast Doubt SubjectId SEE ALL: " + reply.error);
                 continue;

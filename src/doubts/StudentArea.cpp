@@ -87,7 +87,7 @@ Routine StudentArea::Get_Quetions_UserID(bool UpdateChatScreen, bool CreateCards
             // Whatever was asked until this attempt goes, its answer serves it.
             duties.Fold(listAsk_.Take());
             const double startedAt = engine().unscaledTime();
-            const HttpReply reply = co_await services().http->GetUntilSilent(url, JsonHeaders(), kSilenceSeconds);
+            const HttpReply reply = co_await services().http->GetFailingOnSilence(url, JsonHeaders(), kSilenceSeconds);
             if (!reply.Ok()) {
                 Log(reply.error);
                 continue;
@@ -420,7 +420,7 @@ Routine StudentArea::Get_Quetions_UserID_Historic_SeeAll() {
     while (seeAllAsk_.asked) {
         for (RetryPacer pacer;; co_await pacer.Pause()) {
             seeAllAsk_.Take();
-            const HttpReply reply = co_await services().http->GetUntilSilent(url, JsonHeaders(), kSilenceSeconds);
+            const HttpReply reply = co_await services().http->GetFailingOnSilence(url, JsonHeaders(), kSilenceSeconds);
             if (!reply.Ok()) {
                 Log(reply.error);
                 continue;

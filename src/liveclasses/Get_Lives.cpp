@@ -19,17 +19,12 @@ std::string Trim(const std::string& s) {
 
 std::string SelectedText(const QPointer<ui::Dropdown>& d) { return d ? d->OptionText(d->Value()) : std::string(); }
 
-// Sends the request again through the pacer until `read` accepts the answer.
-Routine GetUntilRead(Services& svc, std::string url, const char* logPrefix, AnswerReader read) {
-    HttpReply reply;
-    co_await ::GetUntilRead(*svc.http, std::move(url), "Live classes", std::move(read), &reply);
-    Log(std::string(logPrefix) + reply.text);
-}
-
+// Asked until the list reads (the shared rule), then the answer's own log line.
 template <class T>
 Routine GetList(Services& svc, std::string url, const char* logPrefix, List<T>& out) {
-    return GetUntilRead(svc, std::move(url), logPrefix,
-                        [&out](const std::string& text, std::string* error) { return json::ReadList(text, out, error); });
+    HttpReply reply;
+    co_await GetUntilRead(*svc.http, std::move(url), "Live classes", ReadsInto(out), &reply);
+    Log(std::string(logPrefix) + reply.text);
 }
 }  // namespace
 

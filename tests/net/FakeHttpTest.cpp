@@ -125,7 +125,7 @@ TEST_F(FakeHttpTest, ErrorStatusKeepsTheBody) {
 
 TEST_F(FakeHttpTest, SilenceDeadlineSaysHowLongNothingCame) {
     http.OnGet("/prod/x").Reply(FakeHttp::Silent());
-    auto call = http.GetUntilSilent("https://api.test/prod/x", JsonHeaders(), 15);
+    auto call = http.GetFailingOnSilence("https://api.test/prod/x", JsonHeaders(), 15);
     CompletionTime(call);
     EXPECT_EQ(call->Reply().error, "No data came for 15 s");
     EXPECT_EQ(http.Last("/prod/x")->silenceTimeoutSeconds, 15);

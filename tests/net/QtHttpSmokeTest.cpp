@@ -174,7 +174,7 @@ TEST_F(QtHttpSmoke, TricklingAnswerOutlastsItsSilenceDeadline) {
     TricklingServer trickling(12, 100);
     QElapsedTimer clock;
     clock.start();
-    const HttpReply r = Await(http.GetUntilSilent(trickling.Url(), {}, 0.5));
+    const HttpReply r = Await(http.GetFailingOnSilence(trickling.Url(), {}, 0.5));
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_EQ(r.text, std::string(12, 'x'));
     EXPECT_GT(clock.elapsed(), 500);

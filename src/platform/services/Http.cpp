@@ -32,7 +32,7 @@ HttpCallPtr Http::Post(std::string url, std::string body, HttpHeaders headers, d
     return Send(HttpRequest{"POST", std::move(url), std::move(body), std::move(headers), timeoutSeconds});
 }
 
-HttpCallPtr Http::GetUntilSilent(std::string url, HttpHeaders headers, double silenceSeconds) {
+HttpCallPtr Http::GetFailingOnSilence(std::string url, HttpHeaders headers, double silenceSeconds) {
     return Send(HttpRequest{"GET", std::move(url), {}, std::move(headers), 0, silenceSeconds});
 }
 

@@ -65,7 +65,7 @@ public:
     HttpCallPtr Get(std::string url, HttpHeaders headers = {}, double timeoutSeconds = 0);
     HttpCallPtr Post(std::string url, std::string body, HttpHeaders headers = {}, double timeoutSeconds = 0);
     // A GET that fails only once the answer stops moving for `silenceSeconds`, however long it takes.
-    HttpCallPtr GetUntilSilent(std::string url, HttpHeaders headers, double silenceSeconds);
+    HttpCallPtr GetFailingOnSilence(std::string url, HttpHeaders headers, double silenceSeconds);
 };
 
 // Percent-encodes one query value (RFC 3986 unreserved characters stay as they are).

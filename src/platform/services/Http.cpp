@@ -36,6 +36,12 @@ HttpCallPtr Http::GetFailingOnSilence(std::string url, HttpHeaders headers, doub
     return Send(HttpRequest{"GET", std::move(url), {}, std::move(headers), 0, silenceSeconds});
 }
 
+HttpRequest WithAnswerDeadlines(HttpRequest request) {
+    request.silenceTimeoutSeconds = kAnswerSilenceSeconds;
+    request.timeoutSeconds = kAnswerCapSeconds;
+    return request;
+}
+
 std::string SilenceTimeoutError(double seconds) {
     std::string n = std::to_string(seconds);
     n.erase(n.find_last_not_of('0') + 1);

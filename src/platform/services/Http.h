@@ -23,6 +23,16 @@ struct HttpRequest {
 // The error text of a call ended by its silence deadline.
 std::string SilenceTimeoutError(double seconds);
 
+// The deadlines of every request the app waits on, in one place: a call fails once no byte has
+// moved for kAnswerSilenceSeconds (a hang), and in any case after kAnswerCapSeconds (a server
+// that trickles a byte now and then would otherwise hold it for ever). A failure is then asked
+// again like any other.
+inline constexpr double kAnswerSilenceSeconds = 15;
+inline constexpr double kAnswerCapSeconds = 180;
+
+// `request` with both deadlines above.
+HttpRequest WithAnswerDeadlines(HttpRequest request);
+
 struct HttpReply {
     bool transportError = false;  // no answer: refused, reset, DNS, TLS, time-out, aborted
     bool httpError = false;       // an answer with a status outside 2xx

@@ -123,13 +123,19 @@ TEST_F(FakeHttpTest, ErrorStatusKeepsTheBody) {
     EXPECT_EQ(call->Reply().text, "{\"error\":\"senha\"}");
 }
 
-TEST_F(FakeHttpTest, SilenceDeadlineSaysHowLongNothingCame) {
-    http.OnGet("/prod/x").Reply(FakeHttp::Silent());
-    auto call = http.GetFailingOnSilence("https://api.test/prod/x", JsonHeaders(), 15);
-    CompletionTime(call);
-    EXPECT_EQ(call->Reply().error, "No data came for 15 s");
+TEST_F(FakeHttpTest, SilenceDeadlineSaysHowLongNothingCameAndATrickleEndsAtTheCap) {
+    http.OnGet("/prod/x").Reply(FakeHttp::Silent()).Reply(FakeHttp::Ok("[]").After(3600).Trickling(5));
+    auto silent = http.GetFailingOnSilence("https://api.test/prod/x", JsonHeaders(), 15);
+    EXPECT_NEAR(CompletionTime(silent) - http.Last("/prod/x")->time, 15, frames.step + 1e-6);
+    EXPECT_EQ(silent->Reply().error, "No data came for 15 s");
     EXPECT_EQ(http.Last("/prod/x")->silenceTimeoutSeconds, 15);
-    EXPECT_EQ(http.Last("/prod/x")->timeoutSeconds, 0);
+    EXPECT_EQ(http.Last("/prod/x")->timeoutSeconds, kAnswerCapSeconds);
+
+    // A byte every few seconds never trips the deadline on silence; the cap ends it.
+    auto trickle = http.GetFailingOnSilence("https://api.test/prod/x", JsonHeaders(), 15);
+    EXPECT_NEAR(CompletionTime(trickle) - http.Last("/prod/x")->time, kAnswerCapSeconds, frames.step + 1e-6);
+    EXPECT_TRUE(trickle->Reply().timedOut);
+    EXPECT_EQ(trickle->Reply().error, "Request timed out after 180 s");
 }
 
 TEST_F(FakeHttpTest, SilentWithoutTimeoutNeverCompletes) {

@@ -180,6 +180,18 @@ TEST_F(QtHttpSmoke, TricklingAnswerOutlastsItsSilenceDeadline) {
     EXPECT_GT(clock.elapsed(), 500);
 }
 
+TEST_F(QtHttpSmoke, ATrickleThatNeverEndsFailsAtTheCapOnTheWholeTransfer) {
+    // A byte every second for a minute: the deadline on silence never trips, the cap does.
+    TricklingServer trickling(60, 1000);
+    HttpRequest request{"GET", trickling.Url(), {}, {}, 2.5, 1.5};
+    const HttpReply r = Await(http.Send(request));
+    EXPECT_TRUE(r.transportError);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_EQ(r.error, "Request timed out after 2.5 s") << "the cap, not the silence deadline";
+    EXPECT_LT(r.text.size(), 60u) << "ended before the answer was whole";
+    EXPECT_EQ(http.InFlight(), 0u);
+}
+
 TEST_F(QtHttpSmoke, AbortCancelsTheRequestAndNothingCompletesLater) {
     SilentServer silent;
     auto call = http.Get(silent.Url(), {}, 30);

@@ -5,6 +5,7 @@
 
 namespace {
 Routine SendUntilAnswered(Http& http, HttpRequest request, HttpReply& reply) {
+    request = WithAnswerDeadlines(std::move(request));
     for (RetryPacer pacer;; co_await pacer.Pause()) {
         reply = co_await http.Send(request);
         if (reply.Ok()) co_return;
@@ -27,7 +28,14 @@ Routine PostUntilAnswered(Http& http, std::string url, std::string body, HttpRep
 
 Routine SendUntilRead(Http& http, HttpRequest request, const char* what, AnswerReader read, HttpReply* reply,
                       FailureNote failed) {
+    RequestMaker same = [request = std::move(request)] { return request; };
+    return SendUntilRead(http, std::move(same), what, std::move(read), reply, std::move(failed));
+}
+
+Routine SendUntilRead(Http& http, RequestMaker make, const char* what, AnswerReader read, HttpReply* reply,
+                      FailureNote failed) {
     for (RetryPacer pacer;; co_await pacer.Pause()) {
+        const HttpRequest request = WithAnswerDeadlines(make());
         HttpReply answer = co_await http.Send(request);
         std::string error;
         if (AnswerRead(answer, what, read, &error)) {

@@ -1,6 +1,8 @@
 #pragma once
 // Requests that are sent again until they succeed, paced by a RetryPacer; each failure is one
-// log line. A routine awaits them:
+// log line. Every attempt carries the shared deadlines (WithAnswerDeadlines): a request that
+// hangs, or trickles past the cap, is one more failure and is asked again like a refused one.
+// A routine awaits them:
 //   HttpReply reply;
 //   co_await GetUntilAnswered(*services().http, url, reply);
 //   List<Getdata_db::Messages> read;
@@ -40,6 +42,10 @@ bool AnswerRead(const HttpReply& answer, const char* what, const AnswerReader& r
 // (Arguments are plain values, not braced aggregates: g++ 12 mishandles a braced temporary
 // that lives across the `co_await` it is built in.)
 Routine SendUntilRead(Http& http, HttpRequest request, const char* what, AnswerReader read, HttpReply* reply = nullptr,
+                      FailureNote failed = {});
+// The same, with the request made anew for each attempt (from what the caller holds then).
+using RequestMaker = std::function<HttpRequest()>;
+Routine SendUntilRead(Http& http, RequestMaker make, const char* what, AnswerReader read, HttpReply* reply = nullptr,
                       FailureNote failed = {});
 Routine GetUntilRead(Http& http, std::string url, const char* what, AnswerReader read, HttpReply* reply = nullptr,
                      FailureNote failed = {});

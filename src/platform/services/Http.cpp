@@ -33,12 +33,17 @@ HttpCallPtr Http::Post(std::string url, std::string body, HttpHeaders headers, d
 }
 
 HttpCallPtr Http::GetFailingOnSilence(std::string url, HttpHeaders headers, double silenceSeconds) {
-    return Send(HttpRequest{"GET", std::move(url), {}, std::move(headers), 0, silenceSeconds});
+    return Send(HttpRequest{"GET", std::move(url), {}, std::move(headers), kAnswerCapSeconds, silenceSeconds});
 }
 
+namespace {
+// 0 is "none": any deadline is shorter.
+double Shorter(double own, double shared) { return own > 0 && own < shared ? own : shared; }
+}  // namespace
+
 HttpRequest WithAnswerDeadlines(HttpRequest request) {
-    request.silenceTimeoutSeconds = kAnswerSilenceSeconds;
-    request.timeoutSeconds = kAnswerCapSeconds;
+    request.silenceTimeoutSeconds = Shorter(request.silenceTimeoutSeconds, kAnswerSilenceSeconds);
+    request.timeoutSeconds = Shorter(request.timeoutSeconds, kAnswerCapSeconds);
     return request;
 }
 

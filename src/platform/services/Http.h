@@ -30,7 +30,8 @@ std::string SilenceTimeoutError(double seconds);
 inline constexpr double kAnswerSilenceSeconds = 15;
 inline constexpr double kAnswerCapSeconds = 180;
 
-// `request` with both deadlines above.
+// `request` with both deadlines above; a shorter deadline it already has stays (a request whose
+// own time-out is 10 s keeps it).
 HttpRequest WithAnswerDeadlines(HttpRequest request);
 
 struct HttpReply {
@@ -74,7 +75,8 @@ public:
 
     HttpCallPtr Get(std::string url, HttpHeaders headers = {}, double timeoutSeconds = 0);
     HttpCallPtr Post(std::string url, std::string body, HttpHeaders headers = {}, double timeoutSeconds = 0);
-    // A GET that fails only once the answer stops moving for `silenceSeconds`, however long it takes.
+    // A GET that fails once the answer stops moving for `silenceSeconds`, or at the latest after
+    // kAnswerCapSeconds in all (a trickle must not hold it for ever).
     HttpCallPtr GetFailingOnSilence(std::string url, HttpHeaders headers, double silenceSeconds);
 };
 

@@ -1,12 +1,12 @@
 #include "content/Category_Courses.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/AllCourses.h"
 #include "content/CourseCard.h"
 #include "content/Get_HomeCourses.h"
-#include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "shell/GoBack.h"
@@ -75,29 +75,22 @@ void Category_Courses::SeeMovieCategory_Click(std::string userid, int categoryid
 Routine Category_Courses::SeeMovieCategory(std::string userid, int categoryid, int page) {
     const int generation = generation_;
     seeallmoviecategory = Getdata_db::SeeAllCoursesCategory{};
-    std::string url = RestUrl(services(), "/prod/course/category",
-                              {{"userid", userid}, {"categoryid", std::to_string(categoryid)}, {"page", std::to_string(page)}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders(), kTimeoutSeconds);
-        if (generation != generation_) co_return;
-        if (reply.Ok()) {
-            Log("Category Courses - API: " + LogExcerpt(reply.text));
-            std::string error;
-            Getdata_db::SeeAllCoursesCategory answer;
-            if (!json::Read(reply.text, answer, &error)) {
-                // An answer that cannot be read leaves the placeholder.
-                Log("category answer unreadable: " + error);
-                co_return;
-            }
-            seeallmoviecategory = answer;
-            Create_ContentCategoryCardsView();
-            co_return;
-        }
-        Log(reply.error);
-        // Sent again with the arguments kept for it.
-        url = RestUrl(services(), "/prod/course/category",
-                      {{"userid", _userid}, {"categoryid", std::to_string(_categoryid)}, {"page", std::to_string(_page)}});
-    }
+    // The first attempt asks with the arguments given, every later one with those kept for it.
+    RequestMaker next = [this, first = true, userid, categoryid, page]() mutable {
+        const bool again = !std::exchange(first, false);
+        const QueryParams query{{"userid", again ? _userid : userid},
+                                {"categoryid", std::to_string(again ? _categoryid : categoryid)},
+                                {"page", std::to_string(again ? _page : page)}};
+        return HttpRequest{.method = "GET", .url = RestUrl(services(), "/prod/course/category", query), .body = {},
+                           .headers = JsonHeaders(), .timeoutSeconds = kTimeoutSeconds};
+    };
+    Getdata_db::SeeAllCoursesCategory answer;
+    HttpReply reply;
+    co_await SendUntilRead(*services().http, std::move(next), "Category Courses", ReadsInto(answer), &reply);
+    if (generation != generation_) co_return;
+    Log("Category Courses - API: " + LogExcerpt(reply.text));
+    seeallmoviecategory = std::move(answer);
+    Create_ContentCategoryCardsView();
 }
 
 void Category_Courses::Create_ContentCategoryCardsView() {

@@ -124,15 +124,35 @@ TEST_F(CategoryPage, ATimedOutRequestIsSentAgain) {
     EXPECT_EQ(w.app.http().Count("/prod/course/category"), 2);
 }
 
-TEST_F(CategoryPage, AnAnswerThatCannotBeReadLeavesThePlaceholder) {
+// Opened once on an answer it cannot read, then again on one that never comes: each time it
+// asks again by itself and shows the courses.
+TEST_F(CategoryPage, AnUnreadableAnswerAndThenOneThatNeverComesAreAskedAgainUntilTheCoursesShow) {
     CapturingLog log;
-    Serve(FakeHttp::Ok("<html>erro</html>"));
+    Serve(FakeHttp::Ok("<html>erro</html>")).Reply(FakeHttp::Ok(Answer({{"c1", "Curso c1"}})));
     SeeMore(0);
+    w.app.Advance(0.2);
+    EXPECT_EQ(w.app.http().Count("/prod/course/category"), 1);
+    EXPECT_TRUE(w.CategoryCards().empty());
+    EXPECT_TRUE(w.category().Shimmer_Category->activeSelf()) << "the placeholder stays meanwhile";
+    w.app.Advance(2);
+    EXPECT_EQ(w.app.http().Count("/prod/course/category"), 2);
+    EXPECT_THAT(CardIds(), ElementsAre("c1"));
+    EXPECT_FALSE(w.category().Shimmer_Category->activeSelf());
+    EXPECT_TRUE(log.Contains("the answer is unreadable")) << log.Joined();
+    EXPECT_FALSE(log.Contains("<html>erro</html>")) << "the body stays out of the log";
+
+    w.back().Back_ToScene();
+    w.app.http().ClearRequests();
+    Serve(FakeHttp::Silent()).Reply(FakeHttp::Ok(Answer({{"c2", "Curso c2"}, {"c1", "Curso c1"}})));
+    SeeMore(1);
     w.app.Advance(5);
     EXPECT_EQ(w.app.http().Count("/prod/course/category"), 1);
     EXPECT_TRUE(w.CategoryCards().empty());
-    EXPECT_TRUE(w.category().Shimmer_Category->activeSelf());
-    EXPECT_TRUE(log.Contains("category answer unreadable")) << log.Joined();
+    w.app.Advance(10);
+    const auto sent = w.app.http().Requests("/prod/course/category");
+    ASSERT_EQ(sent.size(), 2u) << "asked again once its 10 s have passed";
+    EXPECT_EQ(sent[1].Query("categoryid"), "1");
+    EXPECT_THAT(CardIds(), ElementsAre("c2", "c1"));
 }
 
 TEST_F(CategoryPage, ALateAnswerForAnotherCategoryIsDropped) {

@@ -1,10 +1,11 @@
 #include "content/AllCourses.h"
 
+#include <utility>
+
 #include "content/CourseProgress.h"
 #include "content/Get_HomeCourses.h"
 #include "content/Update_ScreenHome.h"
-#include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -55,25 +56,15 @@ Routine AllCourses::Get_AllCourseUser_Video() {
         RestUrl(services(), "/prod/course/all/user", {{"userid", services().prefs->GetString("UserID")}});
     // A failure shows what is held once; the attempts after it only wait for the answer.
     bool heldShown = false;
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        if (reply.Ok()) {
-            Getdata_db::AllCourseslUser progress;
-            if (json::Read(reply.text, progress, &error)) {
-                allcourseUser = progress;
-                SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
-                Get_Percentage(true, nullptr);
-                co_return;
-            }
-            error = "course progress unreadable: " + error;
-        }
-        Log(error);
-        if (!heldShown) {
-            heldShown = true;
-            Get_Percentage(true, nullptr);
-        }
-    }
+    FailureNote showHeld = [this, &heldShown](const std::string&) {
+        if (std::exchange(heldShown, true)) return;
+        Get_Percentage(true, nullptr);
+    };
+    Getdata_db::AllCourseslUser progress;
+    co_await GetUntilRead(*services().http, url, "Course progress", ReadsInto(progress), nullptr, std::move(showHeld));
+    allcourseUser = progress;
+    SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
+    Get_Percentage(true, nullptr);
 }
 
 void AllCourses::TakeCatalogue(const List<Getdata_db::AllCourses>& catalogue, const Getdata_db::AllCourseslUser& progress,

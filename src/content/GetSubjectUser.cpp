@@ -6,8 +6,7 @@
 #include "content/Get_Notes.h"
 #include "content/PendingNotes.h"
 #include "content/PageChoices.h"
-#include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
@@ -72,27 +71,17 @@ void GetSubjectUser::Load_Start() {
 // and shown only while that school is still the current one and no newer download was started.
 Routine GetSubjectUser::Get_AllSchoolUser_Video(std::string schoolid, std::string userid, int generation) {
     const std::string url = RestUrl(services(), kProgressPath, {{"schoolid", schoolid}, {"userid", userid}});
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        if (reply.Ok()) {
-            Getdata_db::AllSchoolUser progress;
-            if (json::Read(reply.text, progress, &error)) {
-                SaveRecord(*services().saveFile, ProgressDocument(schoolid), progress);
-                const bool current = generation == downloads_ &&
-                                     schoolid == services().prefs->GetString("SchoolID_User") && userid == UserID;
-                if (!current) {
-                    Log("class progress of " + schoolid + " arrived after a newer reload; saved, not shown");
-                    co_return;
-                }
-                allSchoolUser = progress;
-                Populate_Classes();
-                co_return;
-            }
-            error = "class progress unreadable: " + error;
-        }
-        Log(error);
+    Getdata_db::AllSchoolUser progress;
+    co_await GetUntilRead(*services().http, url, "Class progress", ReadsInto(progress));
+    SaveRecord(*services().saveFile, ProgressDocument(schoolid), progress);
+    const bool current =
+        generation == downloads_ && schoolid == services().prefs->GetString("SchoolID_User") && userid == UserID;
+    if (!current) {
+        Log("class progress of " + schoolid + " arrived after a newer reload; saved, not shown");
+        co_return;
     }
+    allSchoolUser = progress;
+    Populate_Classes();
 }
 
 void GetSubjectUser::Get_AllSchool_Cache() {

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/ImageDownloader.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -59,31 +59,26 @@ bool ReadJson::WriteFile(std::string* error) const {
 }
 
 Routine ReadJson::GetHomeCourses() {
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
+    // The user id as stored when each attempt goes out.
+    RequestMaker next = [this] {
         const QueryParams query{{"userid", services().prefs->GetString("UserID")}};
-        const std::string address = RestUrl(services(), "/prod/course", query);
-        const HttpReply reply = co_await services().http->Get(address, JsonHeaders());
-        std::string problem;
-        if (reply.Ok()) {
-            Log("Home - API: " + LogExcerpt(reply.text));
-            List<Getdata_db::HomeCourses> rows;
-            if (json::ReadList(reply.text, rows, &problem)) {
-                homeCourses = std::move(rows);
-                std::string error;
-                if (!WriteFile(&error)) {
-                    Log("ReadJson: " + error);
-                    Show("<Color=RED>Home Error: " + ui::EscapeRich(error) + "</Color>");
-                    co_return;
-                }
-                Show("Home: Sucessfull! \n" + ui::EscapeRich(reply.text));
-                co_return;
-            }
-            problem = "the home rows could not be read: " + problem;
-        } else {
-            problem = reply.error;
-        }
+        return HttpRequest{.method = "GET", .url = RestUrl(services(), "/prod/course", query), .body = {},
+                           .headers = JsonHeaders(), .timeoutSeconds = 0};
+    };
+    FailureNote failed = [this](const std::string& problem) {
         Log("Trying get API again!");
         Show(ui::EscapeRich(problem) + "\n");
-        Log(problem);
+    };
+    List<Getdata_db::HomeCourses> rows;
+    HttpReply reply;
+    co_await SendUntilRead(*services().http, std::move(next), "Home - API", ReadsInto(rows), &reply, std::move(failed));
+    Log("Home - API: " + LogExcerpt(reply.text));
+    homeCourses = std::move(rows);
+    std::string error;
+    if (!WriteFile(&error)) {
+        Log("ReadJson: " + error);
+        Show("<Color=RED>Home Error: " + ui::EscapeRich(error) + "</Color>");
+        co_return;
     }
+    Show("Home: Sucessfull! \n" + ui::EscapeRich(reply.text));
 }

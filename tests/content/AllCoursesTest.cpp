@@ -261,7 +261,9 @@ TEST(Catalogue, StartsFromTheSaveFileThenDownloadsAndSavesTheProgress) {
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->Query("userid"), "u-1");
     EXPECT_EQ(sent->Header("Content-Type"), "application/json");
-    EXPECT_EQ(sent->timeoutSeconds, 0);
+    // No time-out of its own, but a hang or an endless trickle still ends.
+    EXPECT_EQ(sent->silenceTimeoutSeconds, kAnswerSilenceSeconds);
+    EXPECT_EQ(sent->timeoutSeconds, kAnswerCapSeconds);
     EXPECT_EQ(w.catalogue().allcourseUser.movieseasonclassuserList.size(), 2u);
     EXPECT_EQ(CoursesWorld::ProgressOn(w.HomeCards()[0]), "100%");
 

@@ -80,12 +80,26 @@ TEST_F(ReadJsonTool, AnUnwritableFolderShowsTheErrorAndKeepsTheOldFile) {
     EXPECT_EQ(tool->homeCourses.size(), 1u);
 }
 
-TEST_F(ReadJsonTool, AnAnswerThatIsNoListIsTriedAgain) {
-    w.app.http().OnGet("/prod/course").Reply(FakeHttp::Ok("<html>")).Reply(FakeHttp::Ok(kRows));
-    Start();
-    w.Advance(5);
-    EXPECT_EQ(w.app.http().Requests("/prod/course").size(), 2u);
-    EXPECT_TRUE(QFile::exists(FilePath()));
+TEST_F(ReadJsonTool, AnAnswerThatIsNoListOrNeverComesIsTriedAgain) {
+    struct Case {
+        const char* name;
+        FakeHttp::Answer first;
+        double failsAfter;
+    };
+    const Case cases[] = {{"no list", FakeHttp::Ok("<html>"), 0}, {"hang", FakeHttp::Silent(), kAnswerSilenceSeconds}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DevWorld world;
+        world.app.pictures().root = dir.path().toStdString();
+        QFile::remove(FilePath());
+        world.app.http().OnGet("/prod/course").Reply(c.first).Reply(FakeHttp::Ok(kRows));
+        world.Scene([](Engine& e) { e.CreateObject("ReadJson")->AddComponent<ReadJson>(); });
+        world.Advance(c.failsAfter + 5);
+        const auto asked = world.app.http().Requests("/prod/course");
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_GE(asked[1].time - asked[0].time, c.failsAfter + 0.3);
+        EXPECT_TRUE(QFile::exists(FilePath()));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
-// Every routine that asks until it succeeds treats an answer it cannot read as one more
-// failure: one log line without the body, the page keeps what it shows, and it asks again
-// after a pause; the next good answer fills the page.
+// Every routine that asks until it succeeds treats an answer it cannot read, and one that
+// never comes, as one more failure: one log line without the body, the page keeps what it
+// shows, and it asks again after a pause (a hang once its deadline has passed); the next good
+// answer fills the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -11,6 +13,9 @@
 #include "appointments/AppointmentsKit.h"
 #include "board/BoardKit.h"
 #include "content/Activity.h"
+#include "content/AllCourses.h"
+#include "content/Category_Courses.h"
+#include "content/GetSubjectUser.h"
 #include "liveclasses/Get_Lives.h"
 #include "doubts/ChatKit.h"
 #include "doubts/TeacherKit.h"
@@ -34,9 +39,12 @@ struct Asker {
     std::function<void(MainWorld&)> open;   // after
     std::function<bool(MainWorld&)> filled;
     bool alsoToGate = false;  // the start-up gate writes each failure to the log as well
+    // Where several routines ask on the same path: which requests are this routine's.
+    std::function<bool(const FakeHttp::Request&)> only = {};
 };
 
-enum class Bad { Truncated, WrongShape, BareString, Html };
+// The four unreadable answers, and one that never comes.
+enum class Bad { Truncated, WrongShape, BareString, Html, Hang };
 
 std::string BadBody(const Asker& a, Bad bad) {
     switch (bad) {
@@ -44,6 +52,7 @@ std::string BadBody(const Asker& a, Bad bad) {
     case Bad::WrongShape: return a.wrongShape;
     case Bad::BareString: return R"("OK")";
     case Bad::Html: return "<html><body>502 Bad Gateway</body></html>";
+    case Bad::Hang: return {};
     }
     return {};
 }
@@ -54,6 +63,7 @@ const char* BadName(Bad bad) {
     case Bad::WrongShape: return "WrongShape";
     case Bad::BareString: return "BareString";
     case Bad::Html: return "Html";
+    case Bad::Hang: return "Hang";
     }
     return "";
 }
@@ -87,6 +97,37 @@ const std::string kStudentDashboard =
 const std::string kDoubtList =
     chatkit::ListOf({chatkit::Doubt("d1", "Waiting Teacher", 5, {chatkit::Msg("d1", "1", "u-1", "Como resolvo?")}, false)});
 
+const std::string kCourseProgress =
+    R"({"movieseasonclassuserList":[{"courseid_seasonid_movieid_userid":"c1_s1_m1_u-1","movieid":"m1","courseid":"c1",)"
+    R"("seasonid":"s1","userid":"u-1","videostatus":"completed","videowatched":"1"}],"movieseasonclassusernoteList":[]})";
+
+const std::string kClassProgress =
+    R"({"schoollevelsubjectseasonclassuserList":[{"schoolid":"aurora","levelid":"3Ano","subjectid":"mat","classid":"k1",)"
+    R"("userid":"u-1","seasonid":"s1","videostatus":"completed","videowatched":"1"}],)"
+    R"("schoollevelsubjectseasonclassusernoteList":[]})";
+
+const std::string kLiveSubjects =
+    R"([{"schoolid":"aurora","levelid":"3Ano","subjectid":"mat","title":"Matemática","description":" ","position":1,)"
+    R"("profileid":"Student","visibility":"true"}])";
+
+const std::string kLiveClasses =
+    R"([{"schoolid":"aurora","levelid":"3Ano","subjectid":"mat","classid":"k1","title":"Frações","description":" ",)"
+    R"("url":" ","videotype":"live","thumb":" ","roomid":"3A","profileid":"Student","videoduration":"10","filter":"Maio"}])";
+
+const std::string kCategory =
+    R"({"pages":"1","categorycourseList":[{"courseid":"c1","title":"Redação","description":" ","thumburl":" ",)"
+    R"("teaserurl":" ","levelidlist":" ","comingsoon":"false","profileid":"Student","priority":1,)"
+    R"("currenttoprankingposition":1,"userprogress":"0","progressSeason":0}]})";
+
+constexpr const char* kClassesPath = "/prod/school/live/level/subject/class";
+
+// The live page's subjects answer; the class lists of the other routine on the path stay empty.
+void StudentOnTheLivePage(MainWorld& w) {
+    Student(w);
+    w.app.http().OnGet("/prod/school/live/level/subject").Reply(FakeHttp::Ok(kLiveSubjects));
+    w.app.http().OnGet(kClassesPath).Reply(FakeHttp::Ok("[]"));
+}
+
 std::vector<Asker> MainSceneAskers() {
     return {
         {"RemoteConfigHealsAMissingSchoolTree", "/prod/remoteconfig",
@@ -94,6 +135,15 @@ std::vector<Asker> MainSceneAskers() {
          [](MainWorld& w) {
              Student(w);
              w.app.http().OnGet("/prod/school/all").Reply(FakeHttp::Ok(profiletest::TreeOf("aurora")));
+             w.app.http().OnGet("/prod/course").Reply(FakeHttp::Ok("[]"));
+             w.app.http().OnGet("/prod/course/all").Reply(FakeHttp::Ok("[]"));
+         },
+         OpenMain, [](MainWorld& w) { return w.app.saveFile().Exists("AllSchool_aurora"); }},
+        // The tree's download that remote configuration asks for.
+        {"SchoolTree", "/prod/school/all", profiletest::TreeOf("aurora"), R"({"schoolid":"aurora"})",
+         [](MainWorld& w) {
+             Student(w);
+             w.app.http().OnGet("/prod/remoteconfig").Reply(FakeHttp::Ok(R"([{"name":"aurora_class_current_version","value":"1.0.1"}])"));
              w.app.http().OnGet("/prod/course").Reply(FakeHttp::Ok("[]"));
              w.app.http().OnGet("/prod/course/all").Reply(FakeHttp::Ok("[]"));
          },
@@ -129,6 +179,44 @@ std::vector<Asker> MainSceneAskers() {
         {"TeachersAppointments", "/prod/calendly/subject", appttest::ListJson({appttest::Appt{}}), R"({"calendlyList":[]})",
          TeacherWithAppointments, OpenMain,
          [](MainWorld& w) { return w.app.Find<Calendly_Teacher>(true)->calendlySchoolLevelSubject.size() == 1; }},
+        {"AllAppointments", "/prod/calendly/user/all/schedule", appttest::ListJson({appttest::Appt{}}),
+         R"({"calendlyList":[]})", Student,
+         [](MainWorld& w) {
+             OpenMain(w);
+             w.app.Find<Calendly>(true)->Open_Calendly_SeeAll();
+         },
+         [](MainWorld& w) { return w.app.Find<Calendly>(true)->calendlyList_All.size() == 1; }},
+        {"PastAppointments", "/prod/calendly/user/all/historic", appttest::ListJson({appttest::Appt{}}),
+         R"({"calendlyList":[]})", Student,
+         [](MainWorld& w) {
+             OpenMain(w);
+             w.app.Find<Calendly>(true)->Open_Calendly_SeeAll_Historic();
+         },
+         [](MainWorld& w) { return w.app.Find<Calendly>(true)->calendlyList.size() == 1; }},
+        {"CoursePageProgress", "/prod/course/all/user", kCourseProgress, R"([{"movieid":"m1"}])", Student, OpenMain,
+         [](MainWorld& w) { return w.app.Find<AllCourses>(true)->allcourseUser.movieseasonclassuserList.size() == 1; }},
+        {"RecordedPageProgress", "/prod/school/all/user", kClassProgress, R"([{"classid":"k1"}])", Student, OpenMain,
+         [](MainWorld& w) {
+             return w.app.Find<GetSubjectUser>(true)->allSchoolUser.schoollevelsubjectseasonclassuserList.size() == 1;
+         }},
+        {"LivePageSchoolYears", "/prod/school/live/level/teacher",
+         R"([{"schoolid":"aurora","levelid":"1EM","title":"1º EM","position":1}])", R"({"levelid":"1EM"})", Student, OpenMain,
+         [](MainWorld& w) { return w.app.Find<Get_Lives>(true)->levelsSchools.size() == 1; }},
+        {"LivePageLiveClasses", kClassesPath, kLiveClasses, R"({"classid":"k1"})", StudentOnTheLivePage, OpenMain,
+         [](MainWorld& w) { return w.app.Find<Get_Lives>(true)->schoolLiveLevelSubjectClasses_AoVivo.size() == 1; }, false,
+         [](const FakeHttp::Request& r) { return r.Query("subjectid") == "AoVivo"; }},
+        {"LivePageRecordedClasses", kClassesPath, kLiveClasses, R"({"classid":"k1"})", StudentOnTheLivePage, OpenMain,
+         [](MainWorld& w) { return w.app.Find<Get_Lives>(true)->schoolLiveLevelSubjectClasses.size() == 1; }, false,
+         [](const FakeHttp::Request& r) { return r.Query("subjectid") == "Matemática"; }},
+        {"CategoryPage", "/prod/course/category", kCategory, R"([{"courseid":"c1"}])", Student,
+         [](MainWorld& w) {
+             OpenMain(w);
+             w.app.Find<Category_Courses>(true)->SeeMovieCategory_Click("u-1", 0, 0, "<b>Destaques</b> (1)");
+         },
+         [](MainWorld& w) {
+             const Category_Courses& page = *w.app.Find<Category_Courses>(true);
+             return page.seeallmoviecategory.categorycourseList.size() == 1 && page.allCards.size() == 1;
+         }},
     };
 }
 
@@ -145,6 +233,26 @@ std::vector<Asker> DoubtAskers() {
              SaveList(w.app.saveFile(), "FastDoubtTeacherStatus", teacherkit::Duties({{"Ciências", "Available"}}));
          },
          OpenMain, [](MainWorld& w) { return w.app.Find<ProfessorArea>(true)->fastDoubtSubjectId.size() == 1; }},
+        {"StudentsSeeAllDoubts", "/prod/fastdoubt/user/all/historic",
+         teacherkit::Answer({chatkit::Doubt("d1", "Finished", 5, {chatkit::Msg("d1", "1", "u-1", "Como resolvo?")})}),
+         R"({"subjectid_userid_date":"d1"})", Student,
+         [](MainWorld& w) {
+             OpenMain(w);
+             w.app.Find<StudentArea>(true)->Open_Fastdoubt_SeeAll_Historic();
+         },
+         [](MainWorld& w) { return w.app.Find<StudentArea>(true)->fastdoubtuserid.size() == 1; }},
+        {"TeachersSeeAllDoubts", "/prod/fastdoubt/subject/all/historic",
+         teacherkit::Answer({teacherkit::TDoubt("d1", "Finished", 5, {chatkit::Msg("d1", "1", "u-ana", "Como resolvo?")})}),
+         R"({"subjectid_userid_date":"d1"})",
+         [](MainWorld& w) {
+             profiletest::SeedLogin(w.app, "Teacher_FastDoubts");
+             SaveList(w.app.saveFile(), "FastDoubtTeacherStatus", teacherkit::Duties({{"Ciências", "Available"}}));
+         },
+         [](MainWorld& w) {
+             OpenMain(w);
+             w.app.Find<ProfessorArea>(true)->Open_Fastdoubt_SeeAll_Historic();
+         },
+         [](MainWorld& w) { return w.app.Find<ProfessorArea>(true)->fastDoubtSubjectId_historic_seeAll.size() == 1; }},
     };
 }
 
@@ -186,47 +294,66 @@ std::vector<Case> Cases() {
     std::vector<Case> out;
     for (const auto& list : {MainSceneAskers(), DoubtAskers(), LoginAskers()})
         for (const Asker& a : list)
-            for (Bad bad : {Bad::Truncated, Bad::WrongShape, Bad::BareString, Bad::Html}) out.push_back({a, bad});
+            for (Bad bad : {Bad::Truncated, Bad::WrongShape, Bad::BareString, Bad::Html, Bad::Hang}) out.push_back({a, bad});
     return out;
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.asker.name << " / " << BadName(c.bad); }
 
-class UnreadableAnswer : public ::testing::TestWithParam<Case> {};
+class AnswerNotRead : public ::testing::TestWithParam<Case> {};
 
-TEST_P(UnreadableAnswer, IsLoggedAskedAgainAfterAPauseAndTheNextGoodOneFillsThePage) {
+TEST_P(AnswerNotRead, IsLoggedAskedAgainAfterAPauseAndTheNextGoodOneFillsThePage) {
     const Asker& a = GetParam().asker;
+    const bool hang = GetParam().bad == Bad::Hang;
     const std::string bad = BadBody(a, GetParam().bad);
     MainWorld w;
     a.seed(w);
-    w.app.http().OnGet(a.path).Reply(FakeHttp::Ok(bad)).Reply(FakeHttp::Ok(a.good));
+    FakeHttp::Route& route = w.app.http().OnGet(a.path);
+    if (a.only) route.When(a.only);
+    route.Reply(hang ? FakeHttp::Silent() : FakeHttp::Ok(bad)).Reply(FakeHttp::Ok(a.good));
     CapturingLog log;
     a.open(w);
-    for (int i = 0; i < 40 && !a.filled(w); ++i) w.app.Advance(0.25);
+    // A hang ends at its deadline (the shared one, or the request's own shorter one).
+    const double limit = hang ? kAnswerSilenceSeconds + 10 : 10;
+    for (double t = 0; t < limit && !a.filled(w); t += 0.25) w.app.Advance(0.25);
 
     EXPECT_TRUE(a.filled(w)) << log.Joined();
+    std::vector<FakeHttp::Request> asked;
+    for (const auto& r : w.app.http().Requests("GET", a.path))
+        if (!a.only || a.only(r)) asked.push_back(r);
     // Only the first request got the bad answer; the one that follows it from the same
     // routine waits for the pacer (a second routine on the same path may ask sooner).
-    const auto asked = w.app.http().Requests("GET", a.path);
-    ASSERT_GE(asked.size(), 2u) << "the unreadable answer is asked again";
+    ASSERT_GE(asked.size(), 2u) << "asked again";
     EXPECT_LE(asked.size(), 4u) << "paced, not a hot loop";
-    EXPECT_GE(asked.back().time - asked[0].time, 0.3) << "after the pacer's pause, not at once";
-    EXPECT_EQ(asked.back().url, asked[0].url);
-    // Other routines of the scene may fail on routes the test leaves unanswered; only the
-    // unreadable answer is counted.
-    int asks = 0;
-    for (const auto& line : log.lines()) {
-        if (line.find("unreadable") == std::string::npos) continue;
-        if (line.find("asking again") != std::string::npos) ++asks;
-        EXPECT_EQ(line.find(bad), std::string::npos) << "the body stays out of the log: " << line;
+    for (const auto& r : asked) {
+        EXPECT_GT(r.silenceTimeoutSeconds, 0) << "a hang must end";
+        EXPECT_LE(r.silenceTimeoutSeconds, kAnswerSilenceSeconds);
+        EXPECT_GT(r.timeoutSeconds, 0) << "a trickle must end";
+        EXPECT_LE(r.timeoutSeconds, kAnswerCapSeconds);
     }
-    EXPECT_EQ(asks, 1) << log.Joined();
-    EXPECT_EQ(log.Count("the answer is unreadable"), asks + (a.alsoToGate ? 1 : 0)) << log.Joined();
+    const double deadline = hang ? std::min(asked[0].timeoutSeconds, asked[0].silenceTimeoutSeconds) : 0;
+    EXPECT_GE(asked.back().time - asked[0].time, deadline + 0.3) << "after the pacer's pause, not at once";
+    EXPECT_EQ(asked.back().url, asked[0].url);
+    if (hang) {
+        EXPECT_LE(asked[1].time - asked[0].time, deadline + 1.0) << "asked again once its deadline has passed";
+        EXPECT_TRUE(log.Contains("No data came for") || log.Contains("timed out after")) << log.Joined();
+    } else {
+        // Other routines of the scene may fail on routes the test leaves unanswered; only the
+        // unreadable answer is counted.
+        int asks = 0;
+        for (const auto& line : log.lines()) {
+            if (line.find("unreadable") == std::string::npos) continue;
+            if (line.find("asking again") != std::string::npos) ++asks;
+            EXPECT_EQ(line.find(bad), std::string::npos) << "the body stays out of the log: " << line;
+        }
+        EXPECT_EQ(asks, 1) << log.Joined();
+        EXPECT_EQ(log.Count("the answer is unreadable"), asks + (a.alsoToGate ? 1 : 0)) << log.Joined();
+    }
     EXPECT_FALSE(log.Contains("segredo-antigo"));
     EXPECT_FALSE(log.Contains("ana123"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Routines, UnreadableAnswer, ::testing::ValuesIn(Cases()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Routines, AnswerNotRead, ::testing::ValuesIn(Cases()), [](const auto& info) {
     return std::string(info.param.asker.name) + "_" + BadName(info.param.bad);
 });
 

@@ -17,6 +17,7 @@
 #include "content/Category_Courses.h"
 #include "content/GetSubjectUser.h"
 #include "liveclasses/Get_Lives.h"
+#include "liveclasses/RollCallKit.h"
 #include "doubts/ChatKit.h"
 #include "doubts/TeacherKit.h"
 #include "profile/ProfileKit.h"
@@ -280,6 +281,75 @@ std::vector<Asker> LoginAskers() {
         {"HomeRows", "/prod/course", R"([{"title":"Destaques","id":"c1","position":1,"type":"row","courses":[]}])",
          R"({"title":"Destaques"})", LoginServed, LogInAsAna,
          [](MainWorld& w) { return MainSceneOpened(w) && w.app.saveFile().Exists("HomeCourses"); }, true},
+    };
+}
+
+// ---- The roll call (a teacher's room 3A/A; its four requests) ---------------------------------
+
+const std::string kRollSubjects =
+    R"([{"schoolid":"aurora","levelid":"3A","teacherid":"u-1","roomid":"A","subjectid":"Matemática","title":"Matemática"}])";
+
+// A class of room 3A/A that is this teacher's own.
+rolltest::Entry OwnClass() {
+    rolltest::Entry e;
+    e.teacher = "u-1";
+    return e;
+}
+
+GetStudents_Atendence& Roll(MainWorld& w) { return *w.app.Find<GetStudents_Atendence>(true); }
+
+void Teacher(MainWorld& w) { profiletest::SeedLogin(w.app, "Teacher"); }
+
+void TeacherWithSubjects(MainWorld& w) {
+    Teacher(w);
+    w.app.http().OnGet(rolltest::kSubjects).Reply(FakeHttp::Ok(kRollSubjects));
+    w.app.http().OnGet(rolltest::kCalendar).Reply(FakeHttp::Ok("[]"));
+}
+
+void OpenRoom(MainWorld& w) {
+    OpenMain(w);
+    Roll(w).OpenRoom("aurora", "3A", "A", "u-1");
+    Roll(w).Get_TeacherAttendence_Subjects("aurora", "3A", "A", "u-1");
+}
+
+// The teacher's own class of today, opened as its card would open it.
+void OpenOwnClass(MainWorld& w) {
+    OpenRoom(w);
+    w.app.Advance(0.5);
+    const rolltest::Entry e = OwnClass();
+    GetStudents_Atendence::OpenedClass c;
+    c.realDateString = e.date;
+    c.teacherid = e.teacher;
+    c.subjectid = e.subject;
+    c.schoolid = "aurora";
+    c.levelid = "3A";
+    c.roomid = "A";
+    Roll(w).OpenClass(c);
+}
+
+// Kept last: each row goes into the table once its routine asks through the shared rule.
+[[maybe_unused]] std::vector<Asker> RollCallAskers() {
+    return {
+        {"RollCallSubjects", rolltest::kSubjects, kRollSubjects, R"({"subjectid":"Matemática"})",
+         [](MainWorld& w) {
+             Teacher(w);
+             w.app.http().OnGet(rolltest::kCalendar).Reply(FakeHttp::Ok("[]"));
+         },
+         OpenRoom, [](MainWorld& w) { return Roll(w).classSubjectTeacherBySchoolidLevelidRoomid.size() == 1; }},
+        {"RollCallCalendar", rolltest::kCalendar, rolltest::CalendarJson({OwnClass()}),
+         R"({"subjectid":"Matemática"})", TeacherWithSubjects, OpenRoom,
+         [](MainWorld& w) { return Roll(w).classCalendarBySchoolidLevelidSubjectid.size() == 1; }},
+        {"RollCallHistory", "/prod/school/level/subject/class/calendar/all/historic",
+         rolltest::CalendarJson({OwnClass()}), R"({"subjectid":"Matemática"})", TeacherWithSubjects,
+         [](MainWorld& w) {
+             OpenRoom(w);
+             w.app.Advance(0.5);
+             Roll(w).GetTeacherSubjectsAttendence_Historic_SeeAll();
+         },
+         [](MainWorld& w) { return Roll(w).classCalendarBySchoolidLevelidSubjectid_HistoricSeeAll.size() == 1; }},
+        {"RollCallStudents", rolltest::kStudents, rolltest::StudentsJson({{.id = "s1"}}), R"([{"userid":"s1"}])",
+         TeacherWithSubjects, OpenOwnClass,
+         [](MainWorld& w) { return Roll(w).userAttendanceLists.userattendanceList.size() == 1; }},
     };
 }
 

@@ -1,7 +1,7 @@
 #include "shell/RemoveDeviceID.h"
 
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
+#include "platform/runtime/Requests.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "shell/Result.h"
@@ -24,15 +24,15 @@ Routine RemoveDeviceID::Post_DeviceUser() {
     // register the token again.
     services().prefs->SetInt("DEVICE_ID_REGISTERED", 0);
     services().prefs->Save();
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply =
-            co_await services().http->Post(RestUrl(services(), "/prod/logoff"), json::Write(body), JsonHeaders());
-        if (reply.Ok()) {
-            Log("Post Historic message: " + LogExcerpt(reply.text));
-            if (Result* gate = Lazy(_result)) gate->result += 1;
-            co_return;
-        }
-        Log(reply.error);
-        if (Result* gate = Lazy(_result)) gate->Log(reply.error);
-    }
+    // Any answer with a success status will do; each failure also goes to the gate's log.
+    AnswerReader any = [](const std::string&, std::string*) { return true; };
+    FailureNote tellGate = [this](const std::string& error) {
+        if (Result* gate = Lazy(_result)) gate->Log(error);
+    };
+    HttpRequest request{.method = "POST", .url = RestUrl(services(), "/prod/logoff"), .body = json::Write(body),
+                        .headers = JsonHeaders(), .timeoutSeconds = 0};
+    HttpReply reply;
+    co_await SendUntilRead(*services().http, std::move(request), "Logoff", std::move(any), &reply, std::move(tellGate));
+    Log("Post Historic message: " + LogExcerpt(reply.text));
+    if (Result* gate = Lazy(_result)) gate->result += 1;
 }

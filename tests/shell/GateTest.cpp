@@ -111,17 +111,24 @@ TEST(RemoveDeviceID, PostsTheTokenUntilItSucceedsThenCountsAndMarksItUnregistere
     AppHarness app;
     app.prefs().SetString("DEVICE_ID", "push-token-xyz");
     app.prefs().SetInt("DEVICE_ID_REGISTERED", 1);
-    app.http().OnPost("/prod/logoff").Reply(FakeHttp::Fail()).Reply(FakeHttp::Status(502)).Reply(FakeHttp::Ok("OK"));
+    // Refused, an error status, then a post that is never answered: a hang is one more failure.
+    app.http()
+        .OnPost("/prod/logoff")
+        .Reply(FakeHttp::Fail())
+        .Reply(FakeHttp::Status(502))
+        .Reply(FakeHttp::Silent())
+        .Reply(FakeHttp::Ok("OK"));
     app.LoadScene("Login");
     app.Advance(0.3);
     EXPECT_EQ(app.Find<Result>()->result, 0);
-    app.Advance(5);
+    app.Advance(kAnswerSilenceSeconds + 10);
 
     const auto posts = app.http().Requests("/prod/logoff");
-    ASSERT_EQ(posts.size(), 3u);
+    ASSERT_EQ(posts.size(), 4u);
     EXPECT_EQ(posts[0].body, R"({"deviceid":"push-token-xyz"})");
     EXPECT_EQ(posts[0].Header("Content-Type"), "application/json");
     EXPECT_GE(posts[1].time - posts[0].time, 0.39) << "paced, not a hot loop";
+    EXPECT_GE(posts[3].time - posts[2].time, kAnswerSilenceSeconds) << "the hang ends at its deadline";
     EXPECT_EQ(app.Find<Result>()->result, 1);
     // The back end no longer knows the token, so the main scene may register it again.
     EXPECT_EQ(app.prefs().GetInt("DEVICE_ID_REGISTERED", -1), 0);

@@ -44,8 +44,9 @@ struct Asker {
     std::function<bool(const FakeHttp::Request&)> only = {};
 };
 
-// The four unreadable answers, and one that never comes.
-enum class Bad { Truncated, WrongShape, BareString, Html, Hang };
+// The four unreadable answers, one that never comes, and one that trickles a byte every few
+// seconds for longer than the cap on the whole transfer.
+enum class Bad { Truncated, WrongShape, BareString, Html, Hang, Trickle };
 
 std::string BadBody(const Asker& a, Bad bad) {
     switch (bad) {
@@ -53,7 +54,8 @@ std::string BadBody(const Asker& a, Bad bad) {
     case Bad::WrongShape: return a.wrongShape;
     case Bad::BareString: return R"("OK")";
     case Bad::Html: return "<html><body>502 Bad Gateway</body></html>";
-    case Bad::Hang: return {};
+    case Bad::Hang:
+    case Bad::Trickle: return {};
     }
     return {};
 }
@@ -65,6 +67,7 @@ const char* BadName(Bad bad) {
     case Bad::BareString: return "BareString";
     case Bad::Html: return "Html";
     case Bad::Hang: return "Hang";
+    case Bad::Trickle: return "Trickle";
     }
     return "";
 }
@@ -364,7 +367,8 @@ std::vector<Case> Cases() {
     std::vector<Case> out;
     for (const auto& list : {MainSceneAskers(), DoubtAskers(), LoginAskers()})
         for (const Asker& a : list)
-            for (Bad bad : {Bad::Truncated, Bad::WrongShape, Bad::BareString, Bad::Html, Bad::Hang}) out.push_back({a, bad});
+            for (Bad bad : {Bad::Truncated, Bad::WrongShape, Bad::BareString, Bad::Html, Bad::Hang, Bad::Trickle})
+                out.push_back({a, bad});
     return out;
 }
 
@@ -375,16 +379,22 @@ class AnswerNotRead : public ::testing::TestWithParam<Case> {};
 TEST_P(AnswerNotRead, IsLoggedAskedAgainAfterAPauseAndTheNextGoodOneFillsThePage) {
     const Asker& a = GetParam().asker;
     const bool hang = GetParam().bad == Bad::Hang;
+    const bool trickle = GetParam().bad == Bad::Trickle;
+    const bool unanswered = hang || trickle;
     const std::string bad = BadBody(a, GetParam().bad);
     MainWorld w;
     a.seed(w);
     FakeHttp::Route& route = w.app.http().OnGet(a.path);
     if (a.only) route.When(a.only);
-    route.Reply(hang ? FakeHttp::Silent() : FakeHttp::Ok(bad)).Reply(FakeHttp::Ok(a.good));
+    route.Reply(hang      ? FakeHttp::Silent()
+                : trickle ? FakeHttp::Ok(a.good).After(kAnswerCapSeconds * 2).Trickling(5)
+                          : FakeHttp::Ok(bad))
+        .Reply(FakeHttp::Ok(a.good));
     CapturingLog log;
     a.open(w);
-    // A hang ends at its deadline (the shared one, or the request's own shorter one).
-    const double limit = hang ? kAnswerSilenceSeconds + 10 : 10;
+    // A hang ends at its deadline, a trickle at the cap (the shared ones, or the request's own
+    // shorter ones).
+    const double limit = hang ? kAnswerSilenceSeconds + 10 : trickle ? kAnswerCapSeconds + 10 : 10;
     for (double t = 0; t < limit && !a.filled(w); t += 0.25) w.app.Advance(0.25);
 
     EXPECT_TRUE(a.filled(w)) << log.Joined();
@@ -401,10 +411,12 @@ TEST_P(AnswerNotRead, IsLoggedAskedAgainAfterAPauseAndTheNextGoodOneFillsThePage
         EXPECT_GT(r.timeoutSeconds, 0) << "a trickle must end";
         EXPECT_LE(r.timeoutSeconds, kAnswerCapSeconds);
     }
-    const double deadline = hang ? std::min(asked[0].timeoutSeconds, asked[0].silenceTimeoutSeconds) : 0;
+    const double deadline = hang      ? std::min(asked[0].timeoutSeconds, asked[0].silenceTimeoutSeconds)
+                            : trickle ? asked[0].timeoutSeconds
+                                      : 0;
     EXPECT_GE(asked.back().time - asked[0].time, deadline + 0.3) << "after the pacer's pause, not at once";
     EXPECT_EQ(asked.back().url, asked[0].url);
-    if (hang) {
+    if (unanswered) {
         EXPECT_LE(asked[1].time - asked[0].time, deadline + 1.0) << "asked again once its deadline has passed";
         EXPECT_TRUE(log.Contains("No data came for") || log.Contains("timed out after")) << log.Joined();
     } else {

@@ -395,6 +395,9 @@ void PlayerVideo::AutomaticAdvance() {
     }
 
     mediaPlayer->CloseVideo();
+    // The position and the end reached were the ending video's: the next one has reached
+    // nothing until it plays, so a failure to open it posts and stores nothing for it.
+    ForgetPosition();
     std::string title, url, watched, status;
     if (isClasses) {
         MarkFirstCompleted(listVideosClasses);
@@ -444,13 +447,10 @@ void PlayerVideo::CloseVideo() {
     if (playerVideo) playerVideo->Close();
     else if (mediaPlayer) mediaPlayer->CloseVideo();
     // The position belongs to this opening: a next one that never opens must not post it.
-    time = 0;
-    d = 0;
-    timeWatchedVideo = VideoTimeText(0);
+    ForgetPosition();
     VideoLoaded = false;
     LoadedOnStart = false;
     videoWatchedFull = false;
-    endOfVideo = false;
     // The home cards show the new course and season progress when the home page shows again.
     if (AllCourses* catalogue = Lazy(allCourses, true)) catalogue->Get_Percentage(false, nullptr);
     if (Device* device = services().device.get()) {
@@ -463,6 +463,14 @@ void PlayerVideo::CloseVideo() {
     }
     CancelInvoke(&PlayerVideo::WaitSliderSeek);
     Reset_VideoInfos();
+}
+
+void PlayerVideo::ForgetPosition() {
+    time = 0;
+    duration = 0;
+    d = 0;
+    timeWatchedVideo = VideoTimeText(0);
+    endOfVideo = false;
 }
 
 void PlayerVideo::Reset_VideoInfos() {

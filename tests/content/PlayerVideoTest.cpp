@@ -9,8 +9,10 @@
 
 #include "VideoKit.h"
 #include "content/AllCourses.h"
+#include "content/GetSubjectUser.h"
 #include "content/Get_Notes.h"
 #include "content/VideoTime.h"
+#include "platform/services/SaveFileRecords.h"
 #include "support/CapturingLog.h"
 
 using namespace videotest;
@@ -506,6 +508,84 @@ INSTANTIATE_TEST_SUITE_P(Table, BadLink,
                                            BadLinkCase{"Script", "javascript:alert(1)", false},
                                            BadLinkCase{"LoadFails", "https://videos.escola.test/sumiu.mp4", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A season whose second video has a link that cannot be played: the advance to it is refused
+// at once, and the close of that failed opening must post and store nothing for it (the
+// position and the end reached belong to the video before).
+struct AdvanceToBadLinkCase {
+    const char* name;
+    bool classes;
+    const char* url;
+};
+
+class AdvanceToBadLink : public ::testing::TestWithParam<AdvanceToBadLinkCase> {};
+
+TEST_P(AdvanceToBadLink, PostsAndStoresNothingFalseForTheRefusedVideo) {
+    const AdvanceToBadLinkCase& c = GetParam();
+    VideoWorld w(8000);
+    const std::string first = c.classes ? "a1" : "m1";
+    const std::string next = c.classes ? "a2" : "m2";
+    if (c.classes) {
+        w.ClassCard(first).WatchCourse_Video();
+        auto bad = Class("3Ano", "mat", "s1", next);
+        bad->url = c.url;
+        w.page().listVideosClasses = {Class("3Ano", "mat", "s1", first), bad};
+    } else {
+        w.CourseCard(first).WatchCourse_Video();
+        auto bad = Movie("c1", "s1", next);
+        bad->url = c.url;
+        w.page().listVideosCourses = {Movie("c1", "s1", first), bad};
+    }
+    w.app.Advance(8.3);   // the first ends, the advance to the second is refused
+    w.app.Advance(0.2);
+    EXPECT_EQ(w.ToastText(), PlayerVideo::kCannotPlay);
+
+    // Only the first video's "completed" went out.
+    const auto posts = c.classes ? w.ClassPosts() : w.CoursePosts();
+    ASSERT_EQ(posts.size(), 1u);
+    if (c.classes) {
+        PlayerVideo::ClassesToPost body;
+        ASSERT_TRUE(json::Read(posts[0].body, body));
+        EXPECT_EQ(body.classid, first);
+        EXPECT_EQ(body.videostatus, "completed");
+    } else {
+        EXPECT_EQ(Progress(posts[0].body).movieid, first);
+        EXPECT_EQ(Progress(posts[0].body).videostatus, "completed");
+    }
+    w.Leave();
+    w.app.Advance(1.5);   // past the reload of the local copy
+    EXPECT_EQ((c.classes ? w.ClassPosts() : w.CoursePosts()).size(), 1u);
+
+    // Neither the copy in memory nor the save file holds a record of the refused video.
+    std::vector<std::string> inMemory, saved;
+    if (c.classes) {
+        const auto& progress = w.app.Find<GetSubjectUser>(true)->allSchoolUser;
+        for (const auto& r : progress.schoollevelsubjectseasonclassuserList)
+            inMemory.push_back(r->classid.Str() + " " + r->videostatus.Str());
+        Getdata_db::AllSchoolUser stored;
+        ASSERT_TRUE(LoadRecord(w.app.saveFile(), GetSubjectUser::ProgressDocument("aurora"), stored));
+        for (const auto& r : stored.schoollevelsubjectseasonclassuserList)
+            saved.push_back(r->classid.Str() + " " + r->videostatus.Str());
+    } else {
+        const auto& progress = w.app.Find<AllCourses>(true)->allcourseUser;
+        for (const auto& r : progress.movieseasonclassuserList)
+            inMemory.push_back(r->movieid.Str() + " " + r->videostatus.Str());
+        Getdata_db::AllCourseslUser stored;
+        ASSERT_TRUE(LoadRecord(w.app.saveFile(), "AllCourseUsrNtV", stored));
+        for (const auto& r : stored.movieseasonclassuserList)
+            saved.push_back(r->movieid.Str() + " " + r->videostatus.Str());
+    }
+    EXPECT_THAT(inMemory, ElementsAre(first + " completed"));
+    EXPECT_THAT(saved, ElementsAre(first + " completed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdvanceToBadLink,
+    ::testing::Values(AdvanceToBadLinkCase{"CourseFileAddress", false, "file:///tmp/aula-2.mp4"},
+                      AdvanceToBadLinkCase{"CourseBarePath", false, "/tmp/aula-2.mp4"},
+                      AdvanceToBadLinkCase{"ClassFileAddress", true, "file:///tmp/aula-2.mp4"},
+                      AdvanceToBadLinkCase{"ClassBarePath", true, "/tmp/aula-2.mp4"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerVideo, ConvertsStoredTimes) {
     struct Case {

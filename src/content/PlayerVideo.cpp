@@ -45,9 +45,16 @@ void MarkFirstCompleted(List<T>& playlist) {
     if (!playlist.empty() && playlist[0]) UserOf(*playlist[0]).videostatus = "completed";
 }
 
+// A post that hangs fails on the shared deadlines and is sent again like any other failure.
+// (Built outside the routine: g++ 12 frees a temporary request inside a co_await twice.)
+HttpCallPtr PostWithDeadlines(Component& owner, const std::string& path, const std::string& body) {
+    return owner.services().http->Send(
+        WithAnswerDeadlines(HttpRequest{"POST", RestUrl(owner.services(), path), body, JsonHeaders()}));
+}
+
 Routine PostProgress(Component& owner, std::string path, std::string body, std::string okLine) {
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await owner.services().http->Post(RestUrl(owner.services(), path), body, JsonHeaders());
+        const HttpReply reply = co_await PostWithDeadlines(owner, path, body);
         if (reply.Ok()) {
             Log(okLine + LogExcerpt(reply.text));
             co_return;

@@ -229,6 +229,30 @@ TEST(PlayerVideo, ARetrySendsItsOwnBodyEvenAfterAnotherVideoPosted) {
     EXPECT_TRUE(m1AfterM2) << "the retries of the first post went on past the second video's post";
 }
 
+// The back end takes the progress post and never answers: it fails on the shared deadlines and
+// goes out again, for either kind of video.
+TEST(PlayerVideo, AHangingProgressPostFailsOnItsSilenceAndIsSentAgain) {
+    for (const bool classes : {false, true}) {
+        SCOPED_TRACE(classes ? "class" : "course");
+        VideoWorld w;
+        const char* path = classes ? PlayerVideo::kClassesPath : PlayerVideo::kCoursesPath;
+        w.app.http().OnPost(path).Reply(FakeHttp::Silent()).Reply(FakeHttp::Ok("{}"));
+        (classes ? w.ClassCard("a7") : w.CourseCard("m1")).WatchCourse_Video();
+        w.app.Advance(3.0);
+        w.Leave();
+        w.app.Advance(kAnswerSilenceSeconds - 1);
+        ASSERT_EQ(w.app.http().Requests("POST", path).size(), 1u);
+        w.app.Advance(5);
+        const auto posts = w.app.http().Requests("POST", path);
+        ASSERT_EQ(posts.size(), 2u);
+        EXPECT_EQ(posts[1].body, posts[0].body);
+        EXPECT_EQ(posts[0].silenceTimeoutSeconds, kAnswerSilenceSeconds);
+        EXPECT_EQ(posts[0].timeoutSeconds, kAnswerCapSeconds);
+        w.app.Advance(60);
+        EXPECT_EQ(w.app.http().Requests("POST", path).size(), 2u) << "no more once it went through";
+    }
+}
+
 TEST(PlayerVideo, LeavingTheAppPostsTheProgressSoFar) {
     VideoWorld w;
     w.CourseCard("m1").WatchCourse_Video();

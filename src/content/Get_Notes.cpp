@@ -9,6 +9,7 @@
 #include "content/PageChoices.h"
 #include "content/PendingNotes.h"
 #include "content/PlayerVideo.h"
+#include "content/VideoPosts.h"
 #include "content/VideoTime.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Log.h"
@@ -49,27 +50,21 @@ void RemoveWhere(List<T>& list, Pred pred) {
                 items.end());
 }
 
-// A post that hangs fails on the shared deadlines and is sent again like any other failure.
-HttpCallPtr PostNote(Component& owner, const std::string& path, const std::string& body) {
-    return owner.services().http->Send(
-        WithAnswerDeadlines(HttpRequest{"POST", RestUrl(owner.services(), path), body, JsonHeaders()}));
-}
-
-// An answer that no resend can change: a 4xx other than a time-out (408) or a slow-down (429).
-bool RefusedForGood(const HttpReply& reply) {
-    return reply.httpError && reply.status >= 400 && reply.status < 500 && reply.status != 408 && reply.status != 429;
-}
-
-// A deletion is sent again, with pauses, until it succeeds; always with its own body.
+// A deletion is sent again, with pauses, until it succeeds; always with its own body. One the
+// server refuses for good (a note it never had, say) is not sent again: it would be for ever.
 Routine PostUntilDone(Component& owner, std::string path, std::string body, std::function<void()> onOk) {
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await PostNote(owner, path, body);
+        const HttpReply reply = co_await videoposts::Post(owner, path, body);
         if (reply.Ok()) {
             Log("Delete_Note: " + LogExcerpt(reply.text));
             if (onOk) onOk();
             co_return;
         }
         Log(reply.error);
+        if (videoposts::RefusedForGood(reply)) {
+            Log("Delete_Note: refused by the server (" + std::to_string(reply.status) + "); not sent again");
+            co_return;
+        }
     }
 }
 }  // namespace
@@ -409,7 +404,7 @@ Routine Get_Notes::SendUntilSaved(std::string kind, std::string key, std::string
     const std::string path = kind == pendingnotes::kClass ? kClassNotePath : kCourseNotePath;
     const std::string user = services().prefs->GetString("UserID");
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await PostNote(*this, path, body);
+        const HttpReply reply = co_await videoposts::Post(*this, path, body);
         if (reply.Ok()) {
             Log("Post_Note: " + LogExcerpt(reply.text));
             pendingnotes::Drop(*services().saveFile, user, key, body);
@@ -421,7 +416,7 @@ Routine Get_Notes::SendUntilSaved(std::string kind, std::string key, std::string
         }
         Log(reply.error);
         MarkPendingCards();
-        if (RefusedForGood(reply)) {
+        if (videoposts::RefusedForGood(reply)) {
             // It stays in the save file, so its card keeps the mark and the next start tries it.
             Log("Post_Note: refused by the server (" + std::to_string(reply.status) + "); not sent again");
             sending_.erase(key);

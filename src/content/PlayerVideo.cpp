@@ -10,6 +10,7 @@
 #include "content/AllCourses.h"
 #include "content/FullScreenMode.h"
 #include "content/GetSubjectUser.h"
+#include "content/VideoPosts.h"
 #include "content/VideoTime.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
@@ -45,21 +46,20 @@ void MarkFirstCompleted(List<T>& playlist) {
     if (!playlist.empty() && playlist[0]) UserOf(*playlist[0]).videostatus = "completed";
 }
 
-// A post that hangs fails on the shared deadlines and is sent again like any other failure.
-// (Built outside the routine: g++ 12 frees a temporary request inside a co_await twice.)
-HttpCallPtr PostWithDeadlines(Component& owner, const std::string& path, const std::string& body) {
-    return owner.services().http->Send(
-        WithAnswerDeadlines(HttpRequest{"POST", RestUrl(owner.services(), path), body, JsonHeaders()}));
-}
-
+// Sent again until it succeeds, but not once the server has refused it for good: the same body
+// would be refused every 30 s for ever. The local copy keeps the progress either way.
 Routine PostProgress(Component& owner, std::string path, std::string body, std::string okLine) {
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await PostWithDeadlines(owner, path, body);
+        const HttpReply reply = co_await videoposts::Post(owner, path, body);
         if (reply.Ok()) {
             Log(okLine + LogExcerpt(reply.text));
             co_return;
         }
         Log(reply.error);
+        if (videoposts::RefusedForGood(reply)) {
+            Log(okLine + "refused by the server (" + std::to_string(reply.status) + "); not sent again");
+            co_return;
+        }
     }
 }
 }  // namespace

@@ -456,6 +456,29 @@ INSTANTIATE_TEST_SUITE_P(Statuses, NoteRefusal,
                                            RefusalCase{408, false}, RefusalCase{429, false}, RefusalCase{503, false}),
                          [](const auto& info) { return std::to_string(info.param.status); });
 
+// A delete the server refuses for good (a note it never had) is not sent again for ever; the
+// note stays deleted here.
+class DeleteRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(DeleteRefusal, AForGoodRefusalEndsTheDeletesResends) {
+    const RefusalCase c = GetParam();
+    NotesWorld w(Progress({}, {Note("aurora", "3Ano", "mat", "u1", "a2", "00:00:40", "antiga")}));
+    w.app.http().OnPost(Get_Notes::kClassNoteDeletePath).Reply(FakeHttp::Status(c.status));
+    w.NoteCards()[0]->bnt_CloseNote->Click();
+    w.Hold();
+    w.app.Advance(70);
+    const size_t sent = w.Posts(Get_Notes::kClassNoteDeletePath).size();
+    if (c.forGood) EXPECT_EQ(sent, 1u);
+    else EXPECT_GE(sent, 5u);
+    EXPECT_THAT(w.StoredNoteIds(), IsEmpty());
+    EXPECT_THAT(w.NoteCards(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, DeleteRefusal,
+                         ::testing::Values(RefusalCase{404, true}, RefusalCase{400, true}, RefusalCase{429, false},
+                                           RefusalCase{500, false}),
+                         [](const auto& info) { return std::to_string(info.param.status); });
+
 // The create still waits when the student edits the note: only the edited text goes out from
 // then on, and once.
 TEST(Get_Notes, AnEditOfANoteWhoseCreateStillWaitsReplacesItsResend) {

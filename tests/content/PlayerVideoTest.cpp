@@ -253,6 +253,31 @@ TEST(PlayerVideo, AHangingProgressPostFailsOnItsSilenceAndIsSentAgain) {
     }
 }
 
+// A progress post the server refuses for good is not sent again every 30 s for ever; one it may
+// take later is. The local copy keeps the progress either way.
+TEST(PlayerVideo, AProgressPostRefusedForGoodIsNotSentAgain) {
+    struct Case {
+        int status;
+        bool forGood;
+    };
+    for (const Case c : {Case{400, true}, Case{404, true}, Case{408, false}, Case{429, false}, Case{502, false}}) {
+        SCOPED_TRACE(c.status);
+        VideoWorld w;
+        w.app.http().OnPost(PlayerVideo::kCoursesPath).Reply(FakeHttp::Status(c.status));
+        w.CourseCard("m1").WatchCourse_Video();
+        w.app.Advance(3.0);
+        w.Leave();
+        w.app.Advance(70);
+        const size_t sent = w.CoursePosts().size();
+        if (c.forGood) EXPECT_EQ(sent, 1u);
+        else EXPECT_GE(sent, 5u);
+        std::vector<std::string> kept;
+        for (const auto& r : w.app.Find<AllCourses>(true)->allcourseUser.movieseasonclassuserList)
+            kept.push_back(r->movieid.Str() + " " + r->videostatus.Str());
+        EXPECT_THAT(kept, ElementsAre("m1 watching"));
+    }
+}
+
 TEST(PlayerVideo, LeavingTheAppPostsTheProgressSoFar) {
     VideoWorld w;
     w.CourseCard("m1").WatchCourse_Video();

@@ -40,7 +40,7 @@ public:
     static constexpr const char* kEmptyNote = "Por favor preencha algum comentario para salvar!";
     // Told once, at the first failure of a note the student has just written or edited: the app
     // keeps sending it by itself, so typing it again would only make a second note.
-    static constexpr const char* kSavedLater = "Sem conexão: a anotação será salva quando a conexão voltar.";
+    static constexpr const char* kSavedLater = "A anotação será salva quando a conexão voltar.";
     static constexpr const char* kRefused = "O servidor não aceitou a anotação. Ela fica marcada como não salva.";
     static constexpr const char* kNotSavedYet = "Não salva ainda";
 

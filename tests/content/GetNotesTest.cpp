@@ -601,15 +601,26 @@ TEST(Get_Notes, AnotherUsersWaitingNotesAreLeftAlone) {
 // none of the first school's notes, also from entries kept before they carried their school.
 class WaitingNoteSchool : public ::testing::TestWithParam<bool> {};
 
+// A waiting note as the save file kept it before the entries carried their school.
+struct EarlierPendingNote {
+    Text userid, kind, key, body;
+};
+JSON_RECORD(EarlierPendingNote, userid, kind, key, body)
+
 TEST_P(WaitingNoteSchool, OnlyItsOwnSchoolsProgressTakesAWaitingClassNote) {
     const bool keptWithSchool = GetParam();
     RecordedWorld w(false);
     SaveList(w.app.saveFile(), "AllSchool_boreal", Tree("boreal"));
     w.app.http().OnPost(Get_Notes::kClassNotePath).Reply(FakeHttp::Fail());
     PostNote_Subjects body{"a2", "u1", "3Ano", "mat", "aurora", "da aurora", "00:01:05", "u-ana"};
-    PendingNote kept{"u-ana", pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body), {}};
-    if (keptWithSchool) kept.schoolid = "aurora";
-    pendingnotes::Keep(w.app.saveFile(), kept);
+    if (keptWithSchool) {
+        pendingnotes::Keep(w.app.saveFile(),
+                           {"u-ana", pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body), "aurora"});
+    } else {
+        auto earlier = std::make_shared<EarlierPendingNote>(
+            EarlierPendingNote{"u-ana", pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body)});
+        SaveList(w.app.saveFile(), pendingnotes::kDocument, List<EarlierPendingNote>{earlier});
+    }
     w.Start();
     ASSERT_EQ(w.page().allSchoolUser.schoollevelsubjectseasonclassusernoteList.size(), 1u) << "its own school takes it";
 

@@ -565,6 +565,7 @@ struct AdvanceToBadLinkCase {
     const char* name;
     bool classes;
     const char* url;
+    bool failsToLoad = false;   // a web link whose load fails, instead of a refused address
 };
 
 class AdvanceToBadLink : public ::testing::TestWithParam<AdvanceToBadLinkCase> {};
@@ -572,6 +573,10 @@ class AdvanceToBadLink : public ::testing::TestWithParam<AdvanceToBadLinkCase> {
 TEST_P(AdvanceToBadLink, PostsAndStoresNothingFalseForTheRefusedVideo) {
     const AdvanceToBadLinkCase& c = GetParam();
     VideoWorld w(8000);
+    if (c.failsToLoad) {
+        w.app.video().Script(c.url).failOpen = true;
+        w.app.video().Script(c.url).openDelay = 0.3;
+    }
     const std::string first = c.classes ? "a1" : "m1";
     const std::string next = c.classes ? "a2" : "m2";
     if (c.classes) {
@@ -586,7 +591,7 @@ TEST_P(AdvanceToBadLink, PostsAndStoresNothingFalseForTheRefusedVideo) {
         w.page().listVideosCourses = {Movie("c1", "s1", first), bad};
     }
     w.app.Advance(8.3);   // the first ends, the advance to the second is refused
-    w.app.Advance(0.2);
+    w.app.Advance(0.5);
     EXPECT_EQ(w.ToastText(), PlayerVideo::kCannotPlay);
 
     // Only the first video's "completed" went out.
@@ -633,7 +638,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AdvanceToBadLinkCase{"CourseFileAddress", false, "file:///tmp/aula-2.mp4"},
                       AdvanceToBadLinkCase{"CourseBarePath", false, "/tmp/aula-2.mp4"},
                       AdvanceToBadLinkCase{"ClassFileAddress", true, "file:///tmp/aula-2.mp4"},
-                      AdvanceToBadLinkCase{"ClassBarePath", true, "/tmp/aula-2.mp4"}),
+                      AdvanceToBadLinkCase{"ClassBarePath", true, "/tmp/aula-2.mp4"},
+                      AdvanceToBadLinkCase{"CourseLoadFails", false, "https://videos.escola.test/sumiu.mp4", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerVideo, ConvertsStoredTimes) {

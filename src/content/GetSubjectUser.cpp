@@ -194,7 +194,7 @@ void GetSubjectUser::ClearNotesBeforeAdd() {
 void GetSubjectUser::PopulateNotes() {
     ClearNotesBeforeAdd();
     // Notes not yet on the back end stay listed, whatever the last download said.
-    pendingnotes::MergeInto(allSchoolUser, pendingnotes::Load(*services().saveFile), UserID);
+    pendingnotes::MergeInto(allSchoolUser, pendingnotes::Load(*services().saveFile), UserID, SchoolID);
     ForEachClass(levelsClasses, [&](const Getdata_db::SchoolLevelSubjects& subject, const auto& c) {
         for (const auto& n : allSchoolUser.schoollevelsubjectseasonclassusernoteList)
             if (n && n->schoolid == c->schoolid && n->seasonid == c->seasonid && n->classid == c->classid &&

@@ -9,11 +9,13 @@
 #include "content/PageChoices.h"
 #include "content/PendingNotes.h"
 #include "content/PlayerVideo.h"
+#include "content/VideoPosts.h"
 #include "content/VideoTime.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
+#include "shell/Page.h"
 #include "shell/StoredLogin.h"
 #include "ui/ResizeContent.h"
 #include "ui/Toast.h"
@@ -48,17 +50,21 @@ void RemoveWhere(List<T>& list, Pred pred) {
                 items.end());
 }
 
-// A deletion is sent again, with pauses, until it succeeds; always with its own body.
+// A deletion is sent again, with pauses, until it succeeds; always with its own body. One the
+// server refuses for good (a note it never had, say) is not sent again: it would be for ever.
 Routine PostUntilDone(Component& owner, std::string path, std::string body, std::function<void()> onOk) {
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply =
-            co_await owner.services().http->Post(RestUrl(owner.services(), path), body, JsonHeaders());
+        const HttpReply reply = co_await videoposts::Post(owner, path, body);
         if (reply.Ok()) {
             Log("Delete_Note: " + LogExcerpt(reply.text));
             if (onOk) onOk();
             co_return;
         }
         Log(reply.error);
+        if (videoposts::RefusedForGood(reply)) {
+            Log("Delete_Note: refused by the server (" + std::to_string(reply.status) + "); not sent again");
+            co_return;
+        }
     }
 }
 }  // namespace
@@ -341,30 +347,37 @@ void Get_Notes::Delete_CourseNote_GetDataPost(const std::string& courseid, const
 
 // ---- Requests ------------------------------------------------------------------------------
 
-void Get_Notes::ToastNotSaved() {
-    if (Toast* t = Lazy(toast, true)) t->ShowToast(kNotSaved);
+void Get_Notes::ToastOnVideoPage(const char* text) {
+    const PlayerVideo* video = Lazy(playerVideo, true);
+    const Page* page = video ? video->ScreenMovie.get() : nullptr;
+    if (!page || !page->Shown()) return;
+    if (Toast* t = Lazy(toast, true)) t->ShowToast(text);
 }
 
 Routine Get_Notes::Post_Notes_Subjects(PostNote_Subjects body) {
-    return SendUntilSaved(pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body));
+    return SendUntilSaved(pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body), true);
 }
 
 Routine Get_Notes::Post_Notes_Courses(PostNote_Courses body) {
-    return SendUntilSaved(pendingnotes::kCourse, pendingnotes::KeyOf(body), json::Write(body));
+    return SendUntilSaved(pendingnotes::kCourse, pendingnotes::KeyOf(body), json::Write(body), true);
 }
 
 void Get_Notes::SendClassNote(const PostNote_Subjects& body) {
-    Send(pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body), Post_Notes_Subjects(body));
+    Send({services().prefs->GetString("UserID"), pendingnotes::kClass, pendingnotes::KeyOf(body), json::Write(body),
+          body.schoolid},
+         Post_Notes_Subjects(body));
 }
 
 void Get_Notes::SendCourseNote(const PostNote_Courses& body) {
-    Send(pendingnotes::kCourse, pendingnotes::KeyOf(body), json::Write(body), Post_Notes_Courses(body));
+    Send({services().prefs->GetString("UserID"), pendingnotes::kCourse, pendingnotes::KeyOf(body), json::Write(body), {}},
+         Post_Notes_Courses(body));
 }
 
-void Get_Notes::Send(const std::string& kind, const std::string& key, const std::string& body, Routine post) {
+void Get_Notes::Send(const PendingNote& note, Routine post) {
     // Kept before the first attempt (a routine runs only once started): the app may be killed
     // while it is on its way.
-    pendingnotes::Keep(*services().saveFile, {services().prefs->GetString("UserID"), kind, key, body});
+    pendingnotes::Keep(*services().saveFile, note);
+    const std::string& key = note.key.Str();
     if (auto it = sending_.find(key); it != sending_.end()) StopRoutine(it->second);
     sending_[key] = StartRoutine(std::move(post));
 }
@@ -375,7 +388,7 @@ void Get_Notes::SendStoredPending() {
     for (const auto& p : pendingnotes::Load(*services().saveFile)) {
         if (!p || p->userid != user || sending_.count(p->key.Str())) continue;
         Log("Pending_Notes: sending a note saved before again");
-        sending_[p->key.Str()] = StartRoutine(SendUntilSaved(p->kind.Str(), p->key.Str(), p->body.Str()));
+        sending_[p->key.Str()] = StartRoutine(SendUntilSaved(p->kind.Str(), p->key.Str(), p->body.Str(), false));
     }
 }
 
@@ -387,12 +400,11 @@ void Get_Notes::Forget(const std::string& key) {
     pendingnotes::Drop(*services().saveFile, services().prefs->GetString("UserID"), key);
 }
 
-Routine Get_Notes::SendUntilSaved(std::string kind, std::string key, std::string body) {
+Routine Get_Notes::SendUntilSaved(std::string kind, std::string key, std::string body, bool tell) {
     const std::string path = kind == pendingnotes::kClass ? kClassNotePath : kCourseNotePath;
     const std::string user = services().prefs->GetString("UserID");
-    bool told = false;
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Post(RestUrl(services(), path), body, JsonHeaders());
+        const HttpReply reply = co_await videoposts::Post(*this, path, body);
         if (reply.Ok()) {
             Log("Post_Note: " + LogExcerpt(reply.text));
             pendingnotes::Drop(*services().saveFile, user, key, body);
@@ -403,11 +415,16 @@ Routine Get_Notes::SendUntilSaved(std::string kind, std::string key, std::string
             co_return;
         }
         Log(reply.error);
-        if (!told) {
-            told = true;
-            ToastNotSaved();
-            MarkPendingCards();
+        MarkPendingCards();
+        if (videoposts::RefusedForGood(reply)) {
+            // It stays in the save file, so its card keeps the mark and the next start tries it.
+            Log("Post_Note: refused by the server (" + std::to_string(reply.status) + "); not sent again");
+            sending_.erase(key);
+            if (tell) ToastOnVideoPage(kRefused);
+            co_return;
         }
+        if (tell) ToastOnVideoPage(kSavedLater);
+        tell = false;
     }
 }
 

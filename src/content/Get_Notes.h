@@ -17,6 +17,7 @@ class AllCourses;
 class GetSubjectUser;
 class PlayerVideo;
 class Toast;
+struct PendingNote;
 
 // Body of the posts on a recorded class's note.
 struct PostNote_Subjects {
@@ -37,7 +38,10 @@ public:
     static constexpr const char* kCourseNotePath = "/prod/course/season/movie/user/note";
     static constexpr const char* kCourseNoteDeletePath = "/prod/course/season/movie/user/note/delete";
     static constexpr const char* kEmptyNote = "Por favor preencha algum comentario para salvar!";
-    static constexpr const char* kNotSaved = "Não foi possível salvar a anotação. Tente novamente.";
+    // Told once, at the first failure of a note the student has just written or edited: the app
+    // keeps sending it by itself, so typing it again would only make a second note.
+    static constexpr const char* kSavedLater = "A anotação será salva quando a conexão voltar.";
+    static constexpr const char* kRefused = "O servidor não aceitou a anotação. Ela fica marcada como não salva.";
     static constexpr const char* kNotSavedYet = "Não salva ainda";
 
     // The fields of the last create, edit or delete of each kind; every request sends its own copy.
@@ -79,7 +83,9 @@ public:
     void Create_LocalNotes_Courses();
 
     // A create or an edit waits in the save file and is sent again, with pauses, until it goes
-    // through; a later post of the same note takes its place.
+    // through; a later post of the same note takes its place. One the server refuses for good
+    // (a 4xx other than 408 and 429) stays waiting, marked on its card, and is not sent again
+    // before the app starts again.
     Routine Post_Notes_Subjects(PostNote_Subjects body);
     Routine Post_Notes_Courses(PostNote_Courses body);
     Routine Post_DELETE_Notes_Subjects(PostNote_Subjects body);
@@ -104,17 +110,19 @@ private:
     std::string DistinctNoteId(const std::string& time) const;
     void SaveClassNotes();
     void SaveCourseNotes();
-    void ToastNotSaved();
+    // Shows the notice while the video page is on screen; elsewhere the card's mark tells it.
+    void ToastOnVideoPage(const char* text);
     void ResumeVideo();
     // Keeps the post in the save file and sends it until it goes through.
     void SendClassNote(const PostNote_Subjects& body);
     void SendCourseNote(const PostNote_Courses& body);
-    void Send(const std::string& kind, const std::string& key, const std::string& body, Routine post);
+    void Send(const PendingNote& note, Routine post);
     // The posts a restart found waiting, sent again.
     void SendStoredPending();
     // Forgets the note's waiting post and stops sending it: the note was deleted.
     void Forget(const std::string& key);
-    Routine SendUntilSaved(std::string kind, std::string key, std::string body);
+    // `tell`: the student just wrote or edited the note, so its first failure is told.
+    Routine SendUntilSaved(std::string kind, std::string key, std::string body, bool tell);
     void OnSaved(const std::string& kind);
 
     std::map<std::string, RoutineId> sending_;   // the note's key -> the routine sending it

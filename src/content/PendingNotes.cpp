@@ -20,15 +20,17 @@ void ForEachPending(const List<PendingNote>& pending, const char* kind, const st
             Log("Pending_Notes: a waiting note is unreadable: " + error);
             continue;
         }
-        each(body, p->key.Str());
+        each(*p, body);
     }
 }
 
 // Notes are matched on their fields, not on the composite key a document may spell otherwise.
-template <class Note, class Body, class KeyOfNote>
+template <class Note, class Body, class KeyOfNote, class Belongs>
 void MergeNotes(List<Note>& notes, const List<PendingNote>& pending, const char* kind, const std::string& userid,
-                KeyOfNote keyOf) {
-    ForEachPending<Body>(pending, kind, userid, [&](const Body& body, const std::string& key) {
+                KeyOfNote keyOf, Belongs belongs) {
+    ForEachPending<Body>(pending, kind, userid, [&](const PendingNote& p, const Body& body) {
+        if (!belongs(p, body)) return;
+        const std::string& key = p.key.Str();
         bool found = false;
         for (const auto& n : notes)
             if (n && keyOf(*n) == key) {
@@ -121,12 +123,16 @@ void Drop(SaveFile& file, const std::string& userid, const std::string& key, con
     else SaveList(file, kDocument, pending);
 }
 
-void MergeInto(Getdata_db::AllSchoolUser& progress, const List<PendingNote>& pending, const std::string& userid) {
+void MergeInto(Getdata_db::AllSchoolUser& progress, const List<PendingNote>& pending, const std::string& userid,
+               const std::string& schoolid) {
     MergeNotes<Getdata_db::Notes_Subjects, PostNote_Subjects>(
         progress.schoollevelsubjectseasonclassusernoteList, pending, kClass, userid,
         [](const Getdata_db::Notes_Subjects& n) {
             return Key({n.schoolid.Str(), n.levelid.Str(), n.subjectid.Str(), n.seasonid.Str(), n.classid.Str(),
                         n.userid.Str(), n.noteid.Str()});
+        },
+        [&](const PendingNote& p, const PostNote_Subjects& body) {
+            return (p.schoolid.HasValue() ? p.schoolid : body.schoolid) == schoolid;
         });
 }
 
@@ -135,7 +141,8 @@ void MergeInto(Getdata_db::AllCourseslUser& progress, const List<PendingNote>& p
         progress.movieseasonclassusernoteList, pending, kCourse, userid,
         [](const Getdata_db::Notes_Courses& n) {
             return Key({n.courseid.Str(), n.seasonid.Str(), n.movieid.Str(), n.userid.Str(), n.noteid.Str()});
-        });
+        },
+        [](const PendingNote&, const PostNote_Courses&) { return true; });
 }
 
 }  // namespace pendingnotes

@@ -17,8 +17,11 @@ struct PendingNote {
     Text kind;   // pendingnotes::kClass or pendingnotes::kCourse
     Text key;    // the note's composite key
     Text body;   // the post's JSON body, as sent
+    // The school whose progress document a class note belongs to. Entries kept before it was
+    // stored lack it; their body names the school.
+    Text schoolid;
 };
-JSON_RECORD(PendingNote, userid, kind, key, body)
+JSON_RECORD(PendingNote, userid, kind, key, body, schoolid)
 
 namespace pendingnotes {
 inline constexpr const char* kDocument = "Pending_Notes";
@@ -43,7 +46,8 @@ void Keep(SaveFile& file, const PendingNote& note);
 void Drop(SaveFile& file, const std::string& userid, const std::string& key, const std::string& body = {});
 
 // Puts the user's waiting notes into a progress document: a note with the same key takes the
-// waiting text, a missing one is added.
-void MergeInto(Getdata_db::AllSchoolUser& progress, const List<PendingNote>& pending, const std::string& userid);
+// waiting text, a missing one is added. A school's document takes only that school's notes.
+void MergeInto(Getdata_db::AllSchoolUser& progress, const List<PendingNote>& pending, const std::string& userid,
+               const std::string& schoolid);
 void MergeInto(Getdata_db::AllCourseslUser& progress, const List<PendingNote>& pending, const std::string& userid);
 }  // namespace pendingnotes

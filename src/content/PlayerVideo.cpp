@@ -10,6 +10,7 @@
 #include "content/AllCourses.h"
 #include "content/FullScreenMode.h"
 #include "content/GetSubjectUser.h"
+#include "content/VideoPosts.h"
 #include "content/VideoTime.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/RetryPacer.h"
@@ -45,14 +46,20 @@ void MarkFirstCompleted(List<T>& playlist) {
     if (!playlist.empty() && playlist[0]) UserOf(*playlist[0]).videostatus = "completed";
 }
 
+// Sent again until it succeeds, but not once the server has refused it for good: the same body
+// would be refused every 30 s for ever. The local copy keeps the progress either way.
 Routine PostProgress(Component& owner, std::string path, std::string body, std::string okLine) {
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await owner.services().http->Post(RestUrl(owner.services(), path), body, JsonHeaders());
+        const HttpReply reply = co_await videoposts::Post(owner, path, body);
         if (reply.Ok()) {
             Log(okLine + LogExcerpt(reply.text));
             co_return;
         }
         Log(reply.error);
+        if (videoposts::RefusedForGood(reply)) {
+            Log(okLine + "refused by the server (" + std::to_string(reply.status) + "); not sent again");
+            co_return;
+        }
     }
 }
 }  // namespace
@@ -395,6 +402,9 @@ void PlayerVideo::AutomaticAdvance() {
     }
 
     mediaPlayer->CloseVideo();
+    // The position and the end reached were the ending video's: the next one has reached
+    // nothing until it plays, so a failure to open it posts and stores nothing for it.
+    ForgetPosition();
     std::string title, url, watched, status;
     if (isClasses) {
         MarkFirstCompleted(listVideosClasses);
@@ -444,13 +454,10 @@ void PlayerVideo::CloseVideo() {
     if (playerVideo) playerVideo->Close();
     else if (mediaPlayer) mediaPlayer->CloseVideo();
     // The position belongs to this opening: a next one that never opens must not post it.
-    time = 0;
-    d = 0;
-    timeWatchedVideo = VideoTimeText(0);
+    ForgetPosition();
     VideoLoaded = false;
     LoadedOnStart = false;
     videoWatchedFull = false;
-    endOfVideo = false;
     // The home cards show the new course and season progress when the home page shows again.
     if (AllCourses* catalogue = Lazy(allCourses, true)) catalogue->Get_Percentage(false, nullptr);
     if (Device* device = services().device.get()) {
@@ -463,6 +470,14 @@ void PlayerVideo::CloseVideo() {
     }
     CancelInvoke(&PlayerVideo::WaitSliderSeek);
     Reset_VideoInfos();
+}
+
+void PlayerVideo::ForgetPosition() {
+    time = 0;
+    duration = 0;
+    d = 0;
+    timeWatchedVideo = VideoTimeText(0);
+    endOfVideo = false;
 }
 
 void PlayerVideo::Reset_VideoInfos() {

@@ -156,6 +156,8 @@ private:
     // A failed opening ends as a close does (the position reached is posted and kept), and the
     // user is told instead of being left with a spinner.
     void EndOnFailure(const std::string& message);
+    // Nothing of the video is reached yet: no position, no end.
+    void ForgetPosition();
     void GetTimeVideo_Update();
     void AutomaticAdvance();
     void ShowLoadIcon(bool shown);

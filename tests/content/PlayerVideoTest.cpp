@@ -9,8 +9,10 @@
 
 #include "VideoKit.h"
 #include "content/AllCourses.h"
+#include "content/GetSubjectUser.h"
 #include "content/Get_Notes.h"
 #include "content/VideoTime.h"
+#include "platform/services/SaveFileRecords.h"
 #include "support/CapturingLog.h"
 
 using namespace videotest;
@@ -225,6 +227,55 @@ TEST(PlayerVideo, ARetrySendsItsOwnBodyEvenAfterAnotherVideoPosted) {
     }
     EXPECT_TRUE(m2Seen);
     EXPECT_TRUE(m1AfterM2) << "the retries of the first post went on past the second video's post";
+}
+
+// The back end takes the progress post and never answers: it fails on the shared deadlines and
+// goes out again, for either kind of video.
+TEST(PlayerVideo, AHangingProgressPostFailsOnItsSilenceAndIsSentAgain) {
+    for (const bool classes : {false, true}) {
+        SCOPED_TRACE(classes ? "class" : "course");
+        VideoWorld w;
+        const char* path = classes ? PlayerVideo::kClassesPath : PlayerVideo::kCoursesPath;
+        w.app.http().OnPost(path).Reply(FakeHttp::Silent()).Reply(FakeHttp::Ok("{}"));
+        (classes ? w.ClassCard("a7") : w.CourseCard("m1")).WatchCourse_Video();
+        w.app.Advance(3.0);
+        w.Leave();
+        w.app.Advance(kAnswerSilenceSeconds - 1);
+        ASSERT_EQ(w.app.http().Requests("POST", path).size(), 1u);
+        w.app.Advance(5);
+        const auto posts = w.app.http().Requests("POST", path);
+        ASSERT_EQ(posts.size(), 2u);
+        EXPECT_EQ(posts[1].body, posts[0].body);
+        EXPECT_EQ(posts[0].silenceTimeoutSeconds, kAnswerSilenceSeconds);
+        EXPECT_EQ(posts[0].timeoutSeconds, kAnswerCapSeconds);
+        w.app.Advance(60);
+        EXPECT_EQ(w.app.http().Requests("POST", path).size(), 2u) << "no more once it went through";
+    }
+}
+
+// A progress post the server refuses for good is not sent again every 30 s for ever; one it may
+// take later is. The local copy keeps the progress either way.
+TEST(PlayerVideo, AProgressPostRefusedForGoodIsNotSentAgain) {
+    struct Case {
+        int status;
+        bool forGood;
+    };
+    for (const Case c : {Case{400, true}, Case{404, true}, Case{408, false}, Case{429, false}, Case{502, false}}) {
+        SCOPED_TRACE(c.status);
+        VideoWorld w;
+        w.app.http().OnPost(PlayerVideo::kCoursesPath).Reply(FakeHttp::Status(c.status));
+        w.CourseCard("m1").WatchCourse_Video();
+        w.app.Advance(3.0);
+        w.Leave();
+        w.app.Advance(70);
+        const size_t sent = w.CoursePosts().size();
+        if (c.forGood) EXPECT_EQ(sent, 1u);
+        else EXPECT_GE(sent, 5u);
+        std::vector<std::string> kept;
+        for (const auto& r : w.app.Find<AllCourses>(true)->allcourseUser.movieseasonclassuserList)
+            kept.push_back(r->movieid.Str() + " " + r->videostatus.Str());
+        EXPECT_THAT(kept, ElementsAre("m1 watching"));
+    }
 }
 
 TEST(PlayerVideo, LeavingTheAppPostsTheProgressSoFar) {
@@ -506,6 +557,90 @@ INSTANTIATE_TEST_SUITE_P(Table, BadLink,
                                            BadLinkCase{"Script", "javascript:alert(1)", false},
                                            BadLinkCase{"LoadFails", "https://videos.escola.test/sumiu.mp4", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A season whose second video has a link that cannot be played: the advance to it is refused
+// at once, and the close of that failed opening must post and store nothing for it (the
+// position and the end reached belong to the video before).
+struct AdvanceToBadLinkCase {
+    const char* name;
+    bool classes;
+    const char* url;
+    bool failsToLoad = false;   // a web link whose load fails, instead of a refused address
+};
+
+class AdvanceToBadLink : public ::testing::TestWithParam<AdvanceToBadLinkCase> {};
+
+TEST_P(AdvanceToBadLink, PostsAndStoresNothingFalseForTheRefusedVideo) {
+    const AdvanceToBadLinkCase& c = GetParam();
+    VideoWorld w(8000);
+    if (c.failsToLoad) {
+        w.app.video().Script(c.url).failOpen = true;
+        w.app.video().Script(c.url).openDelay = 0.3;
+    }
+    const std::string first = c.classes ? "a1" : "m1";
+    const std::string next = c.classes ? "a2" : "m2";
+    if (c.classes) {
+        w.ClassCard(first).WatchCourse_Video();
+        auto bad = Class("3Ano", "mat", "s1", next);
+        bad->url = c.url;
+        w.page().listVideosClasses = {Class("3Ano", "mat", "s1", first), bad};
+    } else {
+        w.CourseCard(first).WatchCourse_Video();
+        auto bad = Movie("c1", "s1", next);
+        bad->url = c.url;
+        w.page().listVideosCourses = {Movie("c1", "s1", first), bad};
+    }
+    w.app.Advance(8.3);   // the first ends, the advance to the second is refused
+    w.app.Advance(0.5);
+    EXPECT_EQ(w.ToastText(), PlayerVideo::kCannotPlay);
+
+    // Only the first video's "completed" went out.
+    const auto posts = c.classes ? w.ClassPosts() : w.CoursePosts();
+    ASSERT_EQ(posts.size(), 1u);
+    if (c.classes) {
+        PlayerVideo::ClassesToPost body;
+        ASSERT_TRUE(json::Read(posts[0].body, body));
+        EXPECT_EQ(body.classid, first);
+        EXPECT_EQ(body.videostatus, "completed");
+    } else {
+        EXPECT_EQ(Progress(posts[0].body).movieid, first);
+        EXPECT_EQ(Progress(posts[0].body).videostatus, "completed");
+    }
+    w.Leave();
+    w.app.Advance(1.5);   // past the reload of the local copy
+    EXPECT_EQ((c.classes ? w.ClassPosts() : w.CoursePosts()).size(), 1u);
+
+    // Neither the copy in memory nor the save file holds a record of the refused video.
+    std::vector<std::string> inMemory, saved;
+    if (c.classes) {
+        const auto& progress = w.app.Find<GetSubjectUser>(true)->allSchoolUser;
+        for (const auto& r : progress.schoollevelsubjectseasonclassuserList)
+            inMemory.push_back(r->classid.Str() + " " + r->videostatus.Str());
+        Getdata_db::AllSchoolUser stored;
+        ASSERT_TRUE(LoadRecord(w.app.saveFile(), GetSubjectUser::ProgressDocument("aurora"), stored));
+        for (const auto& r : stored.schoollevelsubjectseasonclassuserList)
+            saved.push_back(r->classid.Str() + " " + r->videostatus.Str());
+    } else {
+        const auto& progress = w.app.Find<AllCourses>(true)->allcourseUser;
+        for (const auto& r : progress.movieseasonclassuserList)
+            inMemory.push_back(r->movieid.Str() + " " + r->videostatus.Str());
+        Getdata_db::AllCourseslUser stored;
+        ASSERT_TRUE(LoadRecord(w.app.saveFile(), "AllCourseUsrNtV", stored));
+        for (const auto& r : stored.movieseasonclassuserList)
+            saved.push_back(r->movieid.Str() + " " + r->videostatus.Str());
+    }
+    EXPECT_THAT(inMemory, ElementsAre(first + " completed"));
+    EXPECT_THAT(saved, ElementsAre(first + " completed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdvanceToBadLink,
+    ::testing::Values(AdvanceToBadLinkCase{"CourseFileAddress", false, "file:///tmp/aula-2.mp4"},
+                      AdvanceToBadLinkCase{"CourseBarePath", false, "/tmp/aula-2.mp4"},
+                      AdvanceToBadLinkCase{"ClassFileAddress", true, "file:///tmp/aula-2.mp4"},
+                      AdvanceToBadLinkCase{"ClassBarePath", true, "/tmp/aula-2.mp4"},
+                      AdvanceToBadLinkCase{"CourseLoadFails", false, "https://videos.escola.test/sumiu.mp4", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerVideo, ConvertsStoredTimes) {
     struct Case {

@@ -1,0 +1,18 @@
+#pragma once
+// What the video page's progress posts and the notes' posts share: how they are sent and which
+// answers no resend can change.
+#include <string>
+
+#include "platform/services/Http.h"
+
+class Component;
+
+namespace videoposts {
+// A JSON POST to the REST back end with the shared answer deadlines, so that a post that hangs
+// fails and is sent again like any other failure. (Made outside the routines that await it:
+// g++ 12 frees a temporary request inside a co_await expression twice.)
+HttpCallPtr Post(Component& owner, const std::string& path, const std::string& body);
+
+// A 4xx other than a time-out (408) or a slow-down (429): the server will refuse it again.
+bool RefusedForGood(const HttpReply& reply);
+}  // namespace videoposts

@@ -10,8 +10,8 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
 #include "shell/TeacherAreaNavigation.h"
+#include "shell/TeacherDoubtsView.h"
 #include "ui/ListSources.h"
 
 class Chat_WebSocket;

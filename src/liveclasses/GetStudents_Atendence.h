@@ -13,8 +13,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
 #include "shell/PushedMessages.h"
+#include "shell/RollCallView.h"
 #include "ui/ListSources.h"
 
 class ClassicSRIA_Attendence_Today;

@@ -6,10 +6,11 @@
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
-#include "shell/DrivenPages.h"
+#include "shell/CourseCatalogueView.h"
 #include "shell/Login_Main.h"
 #include "shell/RemoteConfig.h"
 #include "shell/Result.h"
+#include "shell/SchoolProgressView.h"
 #include "shell/StoredLogin.h"
 #include "ui/InterfaceRef.h"
 

@@ -4,8 +4,12 @@
 
 #include "platform/services/Input.h"
 #include "platform/services/Log.h"
-#include "shell/DrivenPages.h"
+#include "shell/ChatView.h"
+#include "shell/HomeProgressView.h"
+#include "shell/RollCallView.h"
 #include "shell/Screen_Controller.h"
+#include "shell/StudentDoubtsView.h"
+#include "shell/TeacherDoubtsView.h"
 #include "shell/WarningBallow.h"
 #include "ui/InterfaceRef.h"
 #include "ui/SizeContent.h"

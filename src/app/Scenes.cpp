@@ -2,6 +2,7 @@
 
 #include "app/SceneKit.h"
 #include "appointments/BrowserOpener.h"
+#include "devtools/DeveloperScene.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/VerticalLayout.h"
+#include "shell/LoginViews.h"
+#include "shell/Login_Main.h"
 
 namespace {
 // Makes the preferences durable when the app goes to the background or quits: a phone may kill
@@ -65,6 +68,12 @@ void BuildBookingScene(Engine& e) {
     });
 }
 }  // namespace
+
+// The login page, and above it the loading overlay seen while the automatic login runs.
+void BuildLoginScene(Engine& e) {
+    Login_Main* form = BuildLoginPage(e);
+    form->Load_ScreenUI = scenekit::BuildLoadingPage(e, "Load_ScreenUI", "Load_ScreenUI", "Entrando…");
+}
 
 void RegisterAppScenes(Engine& engine) {
     engine.RegisterScene("Login", WithPrefsSaved<BuildLoginScene>);

@@ -3,6 +3,3 @@ class Engine;
 
 // The app's three scenes, by build index: "Login" (0), "Main" (1), "Booking" (2).
 void RegisterAppScenes(Engine& engine);
-
-// The developer scene ("Developer"), opened only by the app's "--devtools" option.
-void BuildDeveloperScene(Engine& engine);

@@ -5,8 +5,8 @@
 #include "appointments/Calendly.h"
 #include "platform/runtime/Runtime.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
 #include "shell/PushedMessages.h"
+#include "shell/TeacherAppointmentsView.h"
 
 class GoBack;
 class Screen_Controller;

@@ -12,7 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
+#include "shell/SchoolReloadedPage.h"
 
 class GoBack;
 class Screen_Controller;

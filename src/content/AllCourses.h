@@ -12,7 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
+#include "shell/CourseCatalogueView.h"
 #include "ui/CacheImage.h"
 
 class AllCourses_Cache;

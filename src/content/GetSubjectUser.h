@@ -12,7 +12,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
+#include "shell/SchoolProgressView.h"
 #include "ui/SchoolYearTabs.h"
 
 class Get_Notes;

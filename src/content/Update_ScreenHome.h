@@ -2,7 +2,7 @@
 // Refreshes the progress of the course cards in place (after a back step lands on the home
 // page), without rebuilding the rows.
 #include "platform/runtime/Runtime.h"
-#include "shell/DrivenPages.h"
+#include "shell/HomeProgressView.h"
 
 class AllCourses;
 class Category_Courses;

@@ -19,7 +19,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInput.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
+#include "shell/ChatView.h"
 #include "ui/CacheImage.h"
 
 class Chat_Card_Message;

@@ -80,13 +80,13 @@ void FastDoubtsListAdapter::Rebuild(std::vector<Shared<Doubt>>* doubts, int* bad
 // ---- The teacher's lists --------------------------------------------------------------------
 
 void TeacherDoubtsAdapter::Awake() {
-    FindListSource<TeacherDoubtListSource>(*this, professorArea);
+    Lazy(professorArea, true);
     FastDoubtsListAdapter::Awake();
 }
 
 TeacherDoubtListSource::Lists TeacherDoubtsAdapter::Lists() {
     // The teacher's area offers its lists; tests offer theirs.
-    TeacherDoubtListSource* source = FindListSource<TeacherDoubtListSource>(*this, professorArea);
+    TeacherDoubtListSource* source = Lazy(professorArea, true);
     return source ? source->TeacherDoubtLists() : TeacherDoubtListSource::Lists{};
 }
 

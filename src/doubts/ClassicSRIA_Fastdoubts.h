@@ -44,7 +44,7 @@ protected:
 
 class TeacherDoubtsAdapter : public FastDoubtsListAdapter {
 public:
-    Ref<Component> professorArea;  // the teacher's area, as the source of its lists
+    Ref<TeacherDoubtListSource> professorArea;  // the teacher's area, as the source of its lists
 
     void Awake() override;
 

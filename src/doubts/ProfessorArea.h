@@ -10,8 +10,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
-#include "shell/TeacherAreaNavigation.h"
+#include "shell/TeacherDoubtsView.h"
 #include "ui/ListSources.h"
 
 class Chat_WebSocket;
@@ -23,7 +22,7 @@ class Screen_Controller;
 // chooser, the waiting, accepted and historic doubt cards with their unread counts, the badges,
 // and the see-all page of the subject's history. The doubts live in memory as the last processed
 // answer of the list request.
-class ProfessorArea final : public TeacherAreaNavigation, public TeacherDoubtListSource, public TeacherDoubtsView {
+class ProfessorArea final : public Component, public TeacherDoubtListSource, public TeacherDoubtsView {
 public:
     using Doubt = Getdata_db::FastDoubtSubjectId;
     using Doubts = TeacherDoubtListSource::Doubts;
@@ -39,8 +38,6 @@ public:
     Ref<Chat_WebSocket> chat_WebSocket;
     Ref<Screen_Controller> screen_Controller;
     Ref<GoBack> goBack;
-    Screen_Controller* AreaScreenController() const override { return screen_Controller.get(); }
-    GoBack* AreaGoBack() const override { return goBack.get(); }
 
     // Scene data.
     QPointer<ui::Button> bnt_ToggleEnableDisableAnswers;

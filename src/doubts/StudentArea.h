@@ -8,7 +8,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Label.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
+#include "shell/StudentDoubtsView.h"
 
 class Chat_WebSocket;
 class FastDoubts_Card;

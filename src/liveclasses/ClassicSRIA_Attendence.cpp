@@ -5,12 +5,12 @@
 
 void RollCallClassesAdapter::Start() {
     ExpandableListAdapter::Start();
-    FindListSource<TeacherDoubtListSource>(*this, professorArea);
-    FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    Lazy(professorArea, true);
+    Lazy(getStudents_Atendence, true);
 }
 
 void RollCallClassesAdapter::RebuildFrom(const ClassCalendarList* RollCallListSource::Lists::*list, int listCount) {
-    RollCallListSource* source = FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    RollCallListSource* source = Lazy(getStudents_Atendence, true);
     const ClassCalendarList* entries = source ? source->RollCallLists().*list : nullptr;
     const int count = CheckedCount(listCount, entries ? entries->size() : 0);
     // Every model is made anew (collapsed), in the old ones' place; it reads its entry's texts
@@ -34,8 +34,8 @@ void ClassicSRIA_Attendence_Historics_SeeAll::ChangeModelsAndReset(int listCount
 
 void RollCallStudentsAdapter::Start() {
     ExpandableListAdapter::Start();
-    FindListSource<TeacherDoubtListSource>(*this, professorArea);
-    if (ReadsRollCall()) FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    Lazy(professorArea, true);
+    if (ReadsRollCall()) Lazy(getStudents_Atendence, true);
 }
 
 void ClassicSRIA_Attendence_ToggleStudents::ChangeModelsAndReset(std::string studentUserID, std::string studentFullname,
@@ -62,7 +62,7 @@ void ClassicSRIA_Attendence_ToggleStudents::RemoveStudent(const std::string& stu
 
 void ClassicSRIA_Attendence_ToggleToken::ChangeModelsAndReset(int listCount) {
     Data.clear();
-    RollCallListSource* source = FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    RollCallListSource* source = Lazy(getStudents_Atendence, true);
     const RollCallListSource::Lists lists = source ? source->RollCallLists() : RollCallListSource::Lists{};
     const auto* answer = lists.userAttendanceLists;
     const List<Text>* online = lists.useridPresentOnlineList;

@@ -12,8 +12,8 @@ class RollCallClassesAdapter
     : public ExpandableListAdapter<AttendenceCardExpandableClientViewsHolder, AttendenceCards::ExpandableAttendenceCards> {
 public:
     Template Attendence_Prefab;
-    Ref<Component> professorArea;          // the teacher's fast-doubt area
-    Ref<Component> getStudents_Atendence;  // the roll call
+    Ref<TeacherDoubtListSource> professorArea;      // the teacher's fast-doubt area
+    Ref<RollCallListSource> getStudents_Atendence;  // the roll call
 
     void Start() override;
     // Shows exactly the models in Data (a driver's loading look).
@@ -52,8 +52,8 @@ class RollCallStudentsAdapter
     : public ExpandableListAdapter<AttendenceToggleExpandableClientViewsHolder, AttendenceToggle::ExpandableAttendenceToggle> {
 public:
     Template ToggleStudents_Prefab;
-    Ref<Component> professorArea;
-    Ref<Component> getStudents_Atendence;
+    Ref<TeacherDoubtListSource> professorArea;
+    Ref<RollCallListSource> getStudents_Atendence;
 
     void Start() override;
     // Shows exactly the models in Data (after a driver filled or changed them).

@@ -15,7 +15,6 @@
 #include "shell/GoBack.h"
 #include "shell/Screen_Controller.h"
 #include "shell/StoredLogin.h"
-#include "shell/TeacherAreaNavigation.h"
 #include "ui/Dropdown_Keys.h"
 #include "ui/Toast.h"
 
@@ -88,7 +87,6 @@ void GetStudents_Atendence::Start() {
     Lazy(screen_Controller, true);
     Lazy(confirmation, true);
     Lazy(toast, true);
-    Lazy(professorArea, true);
     if (Object* drop = dp_SubjectsTeacher.get(); drop && !drop->GetComponent<Dropdown_Keys>())
         drop->AddComponent<Dropdown_Keys>();
 
@@ -278,12 +276,8 @@ void GetStudents_Atendence::GetTeacherSubjectsAttendence_Historic_SeeAll() {
     Dropdown_Keys* keys = SubjectKeys();
     ui::Dropdown* drop = keys ? keys->dropdown() : nullptr;
     Log("Clicou! " + (drop ? drop->OptionText(drop->Value()) : std::string()));
-    // Through the teacher's doubt area when the scene has one, else the roll call's own.
-    TeacherAreaNavigation* area = Lazy(professorArea, true);
-    Screen_Controller* sc = area ? area->AreaScreenController() : nullptr;
-    if (!sc) sc = Lazy(screen_Controller, true);
-    GoBack* back = area ? area->AreaGoBack() : nullptr;
-    if (!back) back = Lazy(goBack, true);
+    Screen_Controller* sc = Lazy(screen_Controller, true);
+    GoBack* back = Lazy(goBack, true);
     if (back && sc) back->BackToPage.push_back(sc->actives_Pages.Page_SubjectsAttendences);
     if (auto key = SelectedSubjectKey()) {
         StopRoutine(historyLoad_);

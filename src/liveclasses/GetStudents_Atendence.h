@@ -13,8 +13,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
 #include "shell/PushedMessages.h"
+#include "shell/RollCallView.h"
 #include "ui/ListSources.h"
 
 class ClassicSRIA_Attendence_Today;
@@ -28,7 +28,6 @@ class Dropdown_Keys;
 class GoBack;
 class Lives_Cards;
 class Screen_Controller;
-class TeacherAreaNavigation;
 class Toast;
 
 // A roll-call save not yet answered, kept in the save file so that it survives the main scene.
@@ -58,7 +57,6 @@ public:
     Ref<ClassicSRIA_Attendence_Nexts> classicSRIA_Attendence_Nexts;
     Ref<ClassicSRIA_Attendence_Historics> classicSRIA_Attendence_Historics;
     Ref<ClassicSRIA_Attendence_Historics_SeeAll> classicSRIA_Attendence_Historics_SeeAll;
-    Ref<TeacherAreaNavigation> professorArea;  // its back stack and page switcher serve the history button
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> classCalendarBySchoolidLevelidSubjectid =
         List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid>::Empty();
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> classCalendarBySchoolidLevelidSubjectid_HistoricSeeAll =

@@ -9,7 +9,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/ScrollView.h"
 #include "records/Getdata_db.h"
-#include "shell/DrivenPages.h"
+#include "shell/SchoolReloadedPage.h"
 #include "ui/SchoolYearTabs.h"
 
 class ClassicSRIA_Classes;

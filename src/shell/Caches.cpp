@@ -6,12 +6,12 @@
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
-#include "shell/DrivenPages.h"
+#include "shell/CourseCatalogueView.h"
 #include "shell/Login_Main.h"
 #include "shell/RemoteConfig.h"
 #include "shell/Result.h"
+#include "shell/SchoolProgressView.h"
 #include "shell/StoredLogin.h"
-#include "ui/InterfaceRef.h"
 
 namespace {
 void CountForGate(Result* gate) {
@@ -123,7 +123,7 @@ Routine AllCourses_Cache::DownloadUserProgress() {
     SaveRecord(*services().saveFile, "AllCourseUsrNtV", allcourseUser);
     // The course page takes this catalogue and this progress and recomputes, with the home rows
     // downloaded beside them when there are new ones.
-    if (CourseCatalogueView* page = LazyInterface<CourseCatalogueView>(*this, AllCourses)) {
+    if (CourseCatalogueView* page = Lazy(AllCourses, true)) {
         const HomeCourses_Cache* rows = GetComponent<HomeCourses_Cache>();
         page->TakeCatalogue(allcourse, allcourseUser, rows && rows->homeCourses.HasValue() ? &rows->homeCourses : nullptr);
     }

@@ -8,6 +8,7 @@
 
 class Result;
 class AllCourses_Cache;
+class CourseCatalogueView;
 class RemoteConfig;
 
 // Home rows: GET "/prod/course?userid=" -> "HomeCourses"; then the catalogue download.
@@ -35,7 +36,7 @@ public:
     List<Getdata_db::AllCourses> allcourse;
     Getdata_db::AllCourseslUser allcourseUser;
     Ref<Result> _result;
-    Ref<Component> AllCourses;  // the course page (a CourseCatalogueView), when the scene has one
+    Ref<CourseCatalogueView> AllCourses;  // the course page, when the scene has one
     Ref<::RemoteConfig> remoteConfig;
 
     void Start() override;

@@ -1,10 +1,10 @@
 #include "shell/Card_SchoolID.h"
 
 #include "platform/services/Prefs.h"
-#include "shell/DrivenPages.h"
 #include "shell/GetUserData.h"
 #include "shell/GoBack.h"
 #include "shell/SchoolSwitch.h"
+#include "shell/TeacherAppointmentsView.h"
 #include "shell/Teacher_ChangeSchool.h"
 #include "ui/Toast.h"
 

@@ -4,10 +4,13 @@
 
 #include "platform/services/Input.h"
 #include "platform/services/Log.h"
-#include "shell/DrivenPages.h"
+#include "shell/ChatView.h"
+#include "shell/HomeProgressView.h"
+#include "shell/RollCallView.h"
 #include "shell/Screen_Controller.h"
+#include "shell/StudentDoubtsView.h"
+#include "shell/TeacherDoubtsView.h"
 #include "shell/WarningBallow.h"
-#include "ui/InterfaceRef.h"
 #include "ui/SizeContent.h"
 
 void GoBack::Start() { Lazy(screen_Controller); }
@@ -54,7 +57,7 @@ void GoBack::Back_ToScene() {
     if (!sc) return;
     // Leaving the chat empties it and forgets its doubt.
     Page* chatPage = sc->actives_Pages.Page_Chat;
-    if (ChatView* chat = LazyInterface<ChatView>(*this, chat_WebSocket); chat && chatPage && chatPage->Shown()) {
+    if (ChatView* chat = Lazy(chat_WebSocket, true); chat && chatPage && chatPage->Shown()) {
         chat->CleanMessages_View();
         chat->Reset_FastdoubtID();
     }

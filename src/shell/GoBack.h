@@ -4,6 +4,7 @@
 #include "platform/runtime/Runtime.h"
 #include "shell/Page.h"
 
+class ChatView;
 class Screen_Controller;
 
 // The back stack: a screen pushes the page to return to before it navigates away; a back step
@@ -14,7 +15,7 @@ public:
     std::vector<Page*> BackToPage;  // the last element is the top
     bool isClassesHome = false;
     Ref<Screen_Controller> screen_Controller;
-    Ref<Component> chat_WebSocket;  // a ChatView
+    Ref<ChatView> chat_WebSocket;
 
     void Start() override;
     void Update() override;

@@ -5,17 +5,16 @@
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/SaveFileRecords.h"
-#include "shell/DrivenPages.h"
 #include "shell/SchoolSwitch.h"
 #include "shell/StoredLogin.h"
+#include "shell/TeacherDoubtsView.h"
 #include "shell/User_Screen.h"
-#include "ui/InterfaceRef.h"
 #include "ui/Toast.h"
 
 void Reload_Dashboard::Start() {
     Lazy(toast, true);
     Lazy(user_Screen, true);
-    LazyInterface<TeacherDoubtsView>(*this, professorArea);
+    Lazy(professorArea, true);
     hasDifferenceLogin = false;
     Prefs& prefs = *services().prefs;
     userid = prefs.GetString("UserID");
@@ -49,7 +48,7 @@ Routine Reload_Dashboard::Get_Dashboard() {
 }
 
 void Reload_Dashboard::Reload_TeacherStatus() {
-    if (TeacherDoubtsView* area = LazyInterface<TeacherDoubtsView>(*this, professorArea)) area->Reload_TeacherStatus();
+    if (TeacherDoubtsView* area = Lazy(professorArea, true)) area->Reload_TeacherStatus();
 }
 
 void Reload_Dashboard::ReloadScene_ChangesCheck() { engine().LoadScene(engine().activeSceneIndex()); }
@@ -117,7 +116,7 @@ void Reload_Dashboard::ReadTeacher(TeacherUser read) {
     }
     if (hasDifferenceLogin) RestartTeacher(read);
     if (read.user) StoreUserKeys(*read.user, true);
-    if (TeacherDoubtsView* area = LazyInterface<TeacherDoubtsView>(*this, professorArea)) area->Load_OnStart();
+    if (TeacherDoubtsView* area = Lazy(professorArea, true)) area->Load_OnStart();
     ReloadHeaders();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/runtime/Runtime.h"
 #include "shell/Login_Main.h"
 
+class TeacherDoubtsView;
 class Toast;
 class User_Screen;
 
@@ -34,7 +35,7 @@ public:
     StudentUser studentUser;
     ParentsUser parentsUser;
     Ref<::Toast> toast;
-    Ref<Component> professorArea;  // the teacher's fast-doubt area (a TeacherDoubtsView)
+    Ref<TeacherDoubtsView> professorArea;  // the teacher's fast-doubt area
     Ref<User_Screen> user_Screen;
 
     void Start() override;

@@ -7,7 +7,6 @@
 #include "platform/json/List.h"
 #include "platform/runtime/Runtime.h"
 #include "records/Getdata_db.h"
-#include "ui/InterfaceRef.h"
 
 using ClassCalendarList = List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid>;
 
@@ -40,9 +39,3 @@ public:
     virtual ~TeacherDoubtListSource() = default;
     virtual Lists TeacherDoubtLists() = 0;
 };
-
-// The component behind `ref` that offers interface I, looked up by type while `ref` is empty.
-template <class I>
-I* FindListSource(const Component& self, Ref<Component>& ref) {
-    return LazyInterface<I>(self, ref);
-}

@@ -297,6 +297,44 @@ TEST_F(EngineFixture, DestroyedReferencesReadEmptyAtOnceAndChildrenAreDetached) 
     EXPECT_FALSE(ref);
 }
 
+// A lower folder holds a higher one's component by an interface the component offers.
+class Offers {
+public:
+    virtual ~Offers() = default;
+    virtual int Answer() const = 0;
+};
+
+class Offering final : public Component, public Offers {
+public:
+    int Answer() const override { return 42; }
+};
+
+class Holder final : public Component {
+public:
+    Ref<Offers> offered;
+};
+
+TEST_F(EngineFixture, AReferenceByInterfaceFindsItsComponentAndReadsEmptyOnceItIsDestroyed) {
+    Load([](Engine&) {});
+    auto* holder = engine.CreateObject("holder")->AddComponent<Holder>();
+    EXPECT_EQ(holder->Lazy(holder->offered), nullptr);
+    Object* o = engine.CreateObject("offering");
+    auto* offering = o->AddComponent<Offering>();
+    Offers* found = holder->Lazy(holder->offered);
+    ASSERT_EQ(found, static_cast<Offers*>(offering));
+    EXPECT_EQ(found->Answer(), 42);
+    engine.Destroy(o);
+    EXPECT_FALSE(holder->offered);
+    EXPECT_EQ(holder->Lazy(holder->offered), nullptr);
+    engine.RunFrames(1);
+    EXPECT_FALSE(holder->offered);
+    // What is no component has no lifetime to follow: it reads empty from the start.
+    struct Loose final : Offers {
+        int Answer() const override { return 0; }
+    } loose;
+    EXPECT_FALSE(Ref<Offers>(&loose));
+}
+
 class LoadsInUpdate : public Component {
 public:
     void Update() override {

@@ -1,8 +1,9 @@
-// The login scene: the form, the start-up gate, the device unregistration and the four data
-// caches on one object, and the loading overlay above them.
-#include <QHBoxLayout>
+#include "shell/LoginViews.h"
 
-#include "app/SceneKit.h"
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+
 #include "platform/services/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -17,11 +18,51 @@
 #include "shell/Quit.h"
 #include "shell/RemoveDeviceID.h"
 #include "shell/Result.h"
+#include "ui/Icons.h"
 
-using scenekit::Glyph;
+using icons::Glyph;
 
 namespace {
 constexpr QSize kFieldSize{326, 54};
+
+// The look of an input field: empty, or holding text (an accent edge).
+QImage FieldSprite(QSize size, bool holdsText) {
+    QImage img = icons::Blank(size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor edge = holdsText ? ui::Color32(255, 211, 92, 190).ToQColor() : ui::palette::Divider.ToQColor();
+    p.setPen(QPen(edge, 1.5));
+    p.setBrush(ui::palette::FieldBackground.ToQColor());
+    p.drawRoundedRect(QRectF(img.rect()).adjusted(0.75, 0.75, -0.75, -0.75), 14, 14);
+    return img;
+}
+
+class Centerer final : public QObject {
+public:
+    Centerer(QWidget* child, QSize size) : QObject(child), child_(child), size_(size) {
+        if (QWidget* parent = child->parentWidget()) parent->installEventFilter(this);
+        Place();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) Place();
+        return false;
+    }
+
+private:
+    void Place() {
+        QWidget* parent = child_->parentWidget();
+        if (!parent) return;
+        child_->setGeometry(QRect(QPoint((parent->width() - size_.width()) / 2, (parent->height() - size_.height()) / 2),
+                                  size_));
+    }
+    QWidget* child_;
+    QSize size_;
+};
+
+// Keeps a widget of this size centred in its parent, whatever size the parent takes.
+void KeepCentered(QWidget* child, QSize size) {
+    if (child) new Centerer(child, size);
+}
 
 void Gap(Object* parent, int height) {
     auto* gap = parent->CreateChild("Gap")->SetWidget(new ui::Panel);
@@ -56,14 +97,14 @@ Field BuildField(Object* parent, const char* fieldName, const char* iconName, co
     Field f;
     f.object = parent->CreateChild(fieldName);
     f.image = f.object->SetWidget(new ui::Image);
-    f.image->SetPicture(scenekit::FieldSprite(kFieldSize, false));
+    f.image->SetPicture(FieldSprite(kFieldSize, false));
     ui::SetPreferredHeight(f.image, kFieldSize.height());
     auto* row = new QHBoxLayout(f.image);
     row->setContentsMargins(16, 0, 10, 0);
     row->setSpacing(12);
 
     f.icon = f.object->CreateChild(iconName)->SetWidget(new ui::Image);
-    f.icon->SetPicture(scenekit::Icon(glyph, 44));
+    f.icon->SetPicture(icons::Icon(glyph, 44));
     f.icon->setFixedSize(20, 20);
 
     f.input = f.object->CreateChild(inputName)->SetWidget(new ui::TextInput);
@@ -73,15 +114,15 @@ Field BuildField(Object* parent, const char* fieldName, const char* iconName, co
 }
 }  // namespace
 
-void BuildLoginScene(Engine& e) {
+Login_Main* BuildLoginPage(Engine& e) {
     Object* root = e.CreateObject("Login");
     auto* layout = root->SetWidget(new ui::VerticalLayout);
-    layout->SetColor(scenekit::kBackground);
+    layout->SetColor(ui::palette::PageBackground);
     layout->SetPadding({32, 32, 0, 20});
 
     Spacer(root, layout, 2);
     auto* logo = root->CreateChild("Logo")->SetWidget(new ui::Image);
-    logo->SetPicture(scenekit::Emblem(176));
+    logo->SetPicture(icons::Emblem(176));
     logo->SetPreserveAspect(true);
     ui::SetPreferredHeight(logo, 88);
     Gap(root, 18);
@@ -98,15 +139,15 @@ void BuildLoginScene(Engine& e) {
     // The show-password toggle: an eye, crossed out by its image while the password is masked.
     Object* toggleObject = pass.object->CreateChild("ShowPassword");
     auto* toggle = toggleObject->SetWidget(new ui::Button);
-    toggle->SetPicture(scenekit::Icon(Glyph::Eye, 64));
+    toggle->SetPicture(icons::Icon(Glyph::Eye, 64));
     toggle->SetColor(ui::palette::TextMuted);
     toggle->setFixedSize(34, 34);
     toggle->setCursor(Qt::PointingHandCursor);
     auto* slash = toggleObject->CreateChild("ShowPasswordImage")->SetWidget(new ui::Image);
-    slash->SetPicture(scenekit::Icon(Glyph::Slash, 64));
+    slash->SetPicture(icons::Icon(Glyph::Slash, 64));
     slash->SetColor(ui::palette::TextMuted);
     slash->setAttribute(Qt::WA_TransparentForMouseEvents);
-    scenekit::KeepCentered(slash, {34, 34});
+    KeepCentered(slash, {34, 34});
 
     auto* wrong = Caption(root, "labelWrong", "", 14, ui::palette::Danger);
     wrong->SetWordWrap(true);
@@ -120,9 +161,9 @@ void BuildLoginScene(Engine& e) {
     button->setCursor(Qt::PointingHandCursor);
     ui::SetPreferredHeight(button, 54);
     auto* spinner = buttonObject->CreateChild("imgLoad")->SetWidget(new ui::Image);
-    spinner->SetPicture(scenekit::Spinner(64, ui::palette::PageBackground.ToQColor()));
+    spinner->SetPicture(icons::Spinner(64, ui::palette::PageBackground.ToQColor()));
     spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-    scenekit::KeepCentered(spinner, {28, 28});
+    KeepCentered(spinner, {28, 28});
 
     Spacer(root, layout, 3);
     Caption(root, "Footer", "Versão " + e.services().device->AppVersion(), ui::text_size::Small, ui::palette::TextMuted);
@@ -139,8 +180,8 @@ void BuildLoginScene(Engine& e) {
     form->labelWrong = wrong;
     form->bntLogin = button;
     form->imgLoad = spinner;
-    form->textNotSelected = scenekit::FieldSprite(kFieldSize, false);
-    form->textSelected = scenekit::FieldSprite(kFieldSize, true);
+    form->textNotSelected = FieldSprite(kFieldSize, false);
+    form->textSelected = FieldSprite(kFieldSize, true);
     form->matNotSelected = ui::palette::TextMuted;
     form->matSelected = ui::palette::Accent;
     form->SceneSucessfullLogin = "Main";
@@ -153,7 +194,5 @@ void BuildLoginScene(Engine& e) {
     root->AddComponent<AllSchool_Cache>();
     root->AddComponent<GetSubjectUser_Cache>();
     root->AddComponent<Quit>();
-
-    // Above the form: seen while the automatic login runs.
-    form->Load_ScreenUI = scenekit::BuildLoadingPage(e, "Load_ScreenUI", "Load_ScreenUI", "Entrando…");
+    return form;
 }

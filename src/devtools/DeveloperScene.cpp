@@ -1,12 +1,12 @@
 // The developer scene: every test and demo component on one long scrolled page, each section
 // with the controls and keys that stand for its scene data. Only the app's "--devtools" option
 // opens it; no flow of the app reaches it.
+#include "devtools/DeveloperScene.h"
+
 #include <QBoxLayout>
 #include <functional>
 #include <string>
 
-#include "app/SceneKit.h"
-#include "app/Scenes.h"
 #include "content/MoveCamera_360.h"
 #include "content/PanoramaView.h"
 #include "content/PlayerInput.h"
@@ -37,6 +37,7 @@
 #include "ui/ClassicSRIA_ApplyScrollRect.h"
 #include "ui/ResizeContent.h"
 #include "ui/ScreenOrientationScriptLandscape.h"
+#include "ui/Icons.h"
 #include "ui/ScrollActions.h"
 #include "ui/SimpleRotate.h"
 #include "ui/StatusBar_Custom.h"
@@ -117,7 +118,7 @@ void BuildSceneWidgets(Engine& e, Object& page) {
 
     Object* spinner = s->CreateChild("Spinner");
     auto* image = spinner->SetWidget(new ui::Image);
-    image->SetPicture(scenekit::Spinner(40, ui::palette::Accent.ToQColor()));
+    image->SetPicture(icons::Spinner(40, ui::palette::Accent.ToQColor()));
     image->SetPreserveAspect(true);
     ui::SetPreferredHeight(image, 40);
     spinner->AddComponent<SimpleRotate>()->rot = {0, 0, -0.4f};
@@ -476,7 +477,7 @@ void BuildOldSwitchers(Engine& e, Object& page) {
 void BuildDeveloperScene(Engine& e) {
     Object* root = e.CreateObject("DeveloperPage");
     auto* scroll = root->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
-    scroll->SetBackground(scenekit::kBackground);
+    scroll->SetBackground(ui::palette::PageBackground);
     scroll->Content()->SetPadding(ui::Padding::All(12));
     scroll->Content()->SetSpacing(12);
     AddLabel(*root, "Header", "Ferramentas do desenvolvedor", ui::text_size::Header)->SetBold(true);

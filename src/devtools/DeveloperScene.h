@@ -1,0 +1,5 @@
+#pragma once
+class Engine;
+
+// The developer scene ("Developer"), opened only by the app's "--devtools" option.
+void BuildDeveloperScene(Engine& engine);

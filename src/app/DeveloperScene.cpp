@@ -117,7 +117,7 @@ void BuildSceneWidgets(Engine& e, Object& page) {
 
     Object* spinner = s->CreateChild("Spinner");
     auto* image = spinner->SetWidget(new ui::Image);
-    image->SetPicture(scenekit::Spinner(40, ui::palette::Accent.ToQColor()));
+    image->SetPicture(icons::Spinner(40, ui::palette::Accent.ToQColor()));
     image->SetPreserveAspect(true);
     ui::SetPreferredHeight(image, 40);
     spinner->AddComponent<SimpleRotate>()->rot = {0, 0, -0.4f};

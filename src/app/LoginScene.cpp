@@ -18,7 +18,7 @@
 #include "shell/RemoveDeviceID.h"
 #include "shell/Result.h"
 
-using scenekit::Glyph;
+using icons::Glyph;
 
 namespace {
 constexpr QSize kFieldSize{326, 54};
@@ -63,7 +63,7 @@ Field BuildField(Object* parent, const char* fieldName, const char* iconName, co
     row->setSpacing(12);
 
     f.icon = f.object->CreateChild(iconName)->SetWidget(new ui::Image);
-    f.icon->SetPicture(scenekit::Icon(glyph, 44));
+    f.icon->SetPicture(icons::Icon(glyph, 44));
     f.icon->setFixedSize(20, 20);
 
     f.input = f.object->CreateChild(inputName)->SetWidget(new ui::TextInput);
@@ -81,7 +81,7 @@ void BuildLoginScene(Engine& e) {
 
     Spacer(root, layout, 2);
     auto* logo = root->CreateChild("Logo")->SetWidget(new ui::Image);
-    logo->SetPicture(scenekit::Emblem(176));
+    logo->SetPicture(icons::Emblem(176));
     logo->SetPreserveAspect(true);
     ui::SetPreferredHeight(logo, 88);
     Gap(root, 18);
@@ -98,12 +98,12 @@ void BuildLoginScene(Engine& e) {
     // The show-password toggle: an eye, crossed out by its image while the password is masked.
     Object* toggleObject = pass.object->CreateChild("ShowPassword");
     auto* toggle = toggleObject->SetWidget(new ui::Button);
-    toggle->SetPicture(scenekit::Icon(Glyph::Eye, 64));
+    toggle->SetPicture(icons::Icon(Glyph::Eye, 64));
     toggle->SetColor(ui::palette::TextMuted);
     toggle->setFixedSize(34, 34);
     toggle->setCursor(Qt::PointingHandCursor);
     auto* slash = toggleObject->CreateChild("ShowPasswordImage")->SetWidget(new ui::Image);
-    slash->SetPicture(scenekit::Icon(Glyph::Slash, 64));
+    slash->SetPicture(icons::Icon(Glyph::Slash, 64));
     slash->SetColor(ui::palette::TextMuted);
     slash->setAttribute(Qt::WA_TransparentForMouseEvents);
     scenekit::KeepCentered(slash, {34, 34});
@@ -120,7 +120,7 @@ void BuildLoginScene(Engine& e) {
     button->setCursor(Qt::PointingHandCursor);
     ui::SetPreferredHeight(button, 54);
     auto* spinner = buttonObject->CreateChild("imgLoad")->SetWidget(new ui::Image);
-    spinner->SetPicture(scenekit::Spinner(64, ui::palette::PageBackground.ToQColor()));
+    spinner->SetPicture(icons::Spinner(64, ui::palette::PageBackground.ToQColor()));
     spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     scenekit::KeepCentered(spinner, {28, 28});
 

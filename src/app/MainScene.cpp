@@ -34,7 +34,7 @@
 #include "ui/ColorBG.h"
 #include "ui/ToastView.h"
 
-using scenekit::Glyph;
+using icons::Glyph;
 
 namespace {
 using Slot = Page* Actives_Pages::*;

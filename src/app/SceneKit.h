@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the scene builders share: drawn pictures (the emblem, icons, field sprites), a host
-// that stacks pages, and the loading page of both the login and the main scene.
+// Pieces the scene builders share: the field and tab pictures, a host that stacks pages, and the
+// loading page of both the login and the main scene. The drawn icons are in ui/Icons.h.
 #include <QImage>
 #include <QPointer>
 #include <QSize>
@@ -11,23 +11,16 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
+#include "ui/Icons.h"
 
 class Page;
 
 namespace scenekit {
 
-enum class Glyph { Person, Lock, Eye, Slash, Home, Classes, Doubts, Activity, Messages };
-
-// The app's emblem: a graduation cap on a yellow rounded square.
-QImage Emblem(int size);
-// A glyph drawn white on transparent (tinted by the image that shows it).
-QImage Icon(Glyph glyph, int size);
-// A three-quarter ring, for spinners.
-QImage Spinner(int size, const QColor& color);
 // The look of an input field: empty, or holding text (an accent edge).
 QImage FieldSprite(QSize size, bool holdsText);
 // A tab of the tab bar: its glyph over its caption, white on transparent.
-QImage TabPicture(Glyph glyph, const QString& caption, QSize size);
+QImage TabPicture(icons::Glyph glyph, const QString& caption, QSize size);
 
 // A panel whose children all fill it: the pages of a scene lie on top of each other and each
 // shows or hides itself.

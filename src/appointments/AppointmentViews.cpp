@@ -23,6 +23,7 @@
 #include "shell/GoBack.h"
 #include "shell/Page.h"
 #include "shell/ProfileViews.h"
+#include "ui/Icons.h"
 
 namespace {
 
@@ -278,7 +279,7 @@ Calendly_Viewer* BuildCalendlyViewer(Engine& e, Page& page) {
     auto* photo = photoRow->CreateChild("img_Student")->SetWidget(new ui::Image);
     photo->setFixedSize(96, 96);
     photo->SetCircular(true);
-    viewer->defaultIcon = DefaultProfileIcon(192);
+    viewer->defaultIcon = icons::DefaultProfileIcon(192);
     photo->SetPicture(viewer->defaultIcon);
     viewer->cacheImage.user = photo;
 

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -25,68 +24,14 @@
 #include "shell/GoBack.h"
 #include "shell/Page.h"
 #include "shell/ProfileViews.h"
+#include "ui/Icons.h"
 
 namespace {
 
 namespace palette = ui::palette;
 
-// ---- Pictures: white on transparent ---------------------------------------------------------
-
-enum class Glyph { Play, Pause, FullOn, FullOff, Spinner, Check, Note };
-
-QImage Icon(Glyph glyph, int size = 64) {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size, size);
-    QPen pen(Qt::white, 0.09);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    switch (glyph) {
-    case Glyph::Play: {
-        QPolygonF tri;
-        tri << QPointF(0.3, 0.18) << QPointF(0.82, 0.5) << QPointF(0.3, 0.82);
-        p.setBrush(Qt::white);
-        p.drawPolygon(tri);
-        break;
-    }
-    case Glyph::Pause:
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(0.24, 0.18, 0.17, 0.64), 0.04, 0.04);
-        p.drawRoundedRect(QRectF(0.59, 0.18, 0.17, 0.64), 0.04, 0.04);
-        break;
-    case Glyph::FullOff:   // corners pointing out: enter full screen
-        for (const auto& [x, y, dx, dy] : {std::tuple{0.16, 0.16, 1, 1}, {0.84, 0.16, -1, 1}, {0.16, 0.84, 1, -1},
-                                           {0.84, 0.84, -1, -1}}) {
-            p.drawLine(QPointF(x, y), QPointF(x + dx * 0.22, y));
-            p.drawLine(QPointF(x, y), QPointF(x, y + dy * 0.22));
-        }
-        break;
-    case Glyph::FullOn:    // corners pointing in: leave full screen
-        for (const auto& [x, y, dx, dy] : {std::tuple{0.38, 0.38, -1, -1}, {0.62, 0.38, 1, -1}, {0.38, 0.62, -1, 1},
-                                           {0.62, 0.62, 1, 1}}) {
-            p.drawLine(QPointF(x, y), QPointF(x + dx * 0.22, y));
-            p.drawLine(QPointF(x, y), QPointF(x, y + dy * 0.22));
-        }
-        break;
-    case Glyph::Spinner:
-        p.setPen(QPen(palette::Accent.ToQColor(), 0.1, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(0.32, 0.32, 0.36, 0.36), 90 * 16, 270 * 16);
-        break;
-    case Glyph::Check:
-        p.drawLine(QPointF(0.2, 0.52), QPointF(0.42, 0.74));
-        p.drawLine(QPointF(0.42, 0.74), QPointF(0.82, 0.28));
-        break;
-    case Glyph::Note:
-        p.drawRoundedRect(QRectF(0.2, 0.14, 0.6, 0.72), 0.08, 0.08);
-        for (double y : {0.34, 0.5, 0.66}) p.drawLine(QPointF(0.32, y), QPointF(0.68, y));
-        break;
-    }
-    return img;
-}
+using icons::Glyph;
+using icons::Icon;
 
 // ---- Widgets --------------------------------------------------------------------------------
 
@@ -227,7 +172,8 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
 
     Object* loadObject = area->CreateChild("LoadIcon");
     auto* loadIcon = loadObject->SetWidget(new ui::Image);
-    loadIcon->SetPicture(Icon(Glyph::Spinner, 96));
+    // A small ring in the middle of the video area.
+    loadIcon->SetPicture(icons::Spinner(96, palette::Accent.ToQColor(), 0.36, 0.1));
     loadIcon->SetPreserveAspect(true);
     loadIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -261,7 +207,7 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     auto* volume = row->CreateChild("_audioVolumeSlider")->SetWidget(new ui::Slider);
     volume->setFixedWidth(64);
     volume->SetValueWithoutNotify(0.5f);
-    auto* full = AddIconButton(row, "bntFullScreen", Icon(Glyph::FullOff), 30);
+    auto* full = AddIconButton(row, "bntFullScreen", Icon(Glyph::FullScreenOff), 30);
     auto* sizes = row->FindPath("bntFullScreen")->AddComponent<Video_ElementsSizes>();
     sizes->width = 24;
     sizes->height = 24;
@@ -293,8 +239,8 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     layout->bntFullScreen = full;
     layout->Buttons_Video = buttons;
     layout->panelTop = page.gameObject()->Child("Header");
-    layout->FullScreenOn = Icon(Glyph::FullOn);
-    layout->FullScreenOff = Icon(Glyph::FullOff);
+    layout->FullScreenOn = Icon(Glyph::FullScreenOn);
+    layout->FullScreenOff = Icon(Glyph::FullScreenOff);
     layout->With_Aspectio_Area.widget = aspect->widget();
     layout->PanelTopVideo.widget = topRow;
     layout->Scroll_Notes.widget = scroll;

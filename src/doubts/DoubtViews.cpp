@@ -28,6 +28,7 @@
 #include "shell/DutySwitch.h"
 #include "shell/Page.h"
 #include "shell/ProfileViews.h"
+#include "ui/Icons.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ Object* MakeSubjectTile(Object& parent) {
 
 using namespace doubtviews;
 
-QImage ChatDefaultIcon(int size) { return DefaultProfileIcon(size); }
+QImage ChatDefaultIcon(int size) { return icons::DefaultProfileIcon(size); }
 
 // ---- The chat page --------------------------------------------------------------------------
 

@@ -1,11 +1,7 @@
 #include "shell/ProfileViews.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
-#include <map>
-#include <mutex>
 
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -28,89 +24,13 @@
 #include "shell/Teacher_ChangeSchool.h"
 #include "shell/User_Screen.h"
 #include "shell/WarningBallow.h"
+#include "ui/Icons.h"
 #include "ui/ViewKit.h"
 
 namespace {
 
 namespace palette = ui::palette;
-
-// ---- Pictures: white on transparent, tinted by the widget that shows them -------------------
-
-struct UnitPainter {
-    QImage img;
-    QPainter p;
-    explicit UnitPainter(int size) : img(size, size, QImage::Format_ARGB32_Premultiplied) {
-        img.fill(Qt::transparent);
-        p.begin(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size, size);
-    }
-    QPen Pen(double width, const QColor& c = Qt::white) const {
-        QPen pen(c, width);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        return pen;
-    }
-    QImage Done() {
-        p.end();
-        return img;
-    }
-};
-
-enum class Glyph { Eye, Slash, Swap, Exit, School, Spinner };
-
-QImage Icon(Glyph glyph, int size = 64) {
-    UnitPainter u(size);
-    QPainter& p = u.p;
-    const QPen pen = u.Pen(0.085);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    switch (glyph) {
-    case Glyph::Eye: {
-        QPainterPath almond;
-        almond.moveTo(0.08, 0.5);
-        almond.quadTo(0.5, 0.08, 0.92, 0.5);
-        almond.quadTo(0.5, 0.92, 0.08, 0.5);
-        p.drawPath(almond);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(0.5, 0.5), 0.13, 0.13);
-        break;
-    }
-    case Glyph::Slash:
-        p.drawLine(QPointF(0.16, 0.14), QPointF(0.84, 0.86));
-        break;
-    case Glyph::Swap:
-        p.drawLine(QPointF(0.18, 0.34), QPointF(0.80, 0.34));
-        p.drawLine(QPointF(0.64, 0.20), QPointF(0.80, 0.34));
-        p.drawLine(QPointF(0.64, 0.48), QPointF(0.80, 0.34));
-        p.drawLine(QPointF(0.82, 0.66), QPointF(0.20, 0.66));
-        p.drawLine(QPointF(0.36, 0.52), QPointF(0.20, 0.66));
-        p.drawLine(QPointF(0.36, 0.80), QPointF(0.20, 0.66));
-        break;
-    case Glyph::Exit:
-        p.drawLine(QPointF(0.40, 0.18), QPointF(0.18, 0.18));
-        p.drawLine(QPointF(0.18, 0.18), QPointF(0.18, 0.82));
-        p.drawLine(QPointF(0.18, 0.82), QPointF(0.40, 0.82));
-        p.drawLine(QPointF(0.40, 0.50), QPointF(0.86, 0.50));
-        p.drawLine(QPointF(0.70, 0.34), QPointF(0.86, 0.50));
-        p.drawLine(QPointF(0.70, 0.66), QPointF(0.86, 0.50));
-        break;
-    case Glyph::School: {
-        QPolygonF roof;
-        roof << QPointF(0.10, 0.40) << QPointF(0.50, 0.14) << QPointF(0.90, 0.40);
-        p.drawPolyline(roof);
-        p.drawLine(QPointF(0.16, 0.86), QPointF(0.84, 0.86));
-        for (double x : {0.26, 0.42, 0.58, 0.74}) p.drawLine(QPointF(x, 0.48), QPointF(x, 0.78));
-        break;
-    }
-    case Glyph::Spinner:
-        p.setPen(u.Pen(0.12));
-        p.drawArc(QRectF(0.1, 0.1, 0.8, 0.8), 90 * 16, 270 * 16);
-        break;
-    }
-    return u.Done();
-}
+using icons::Glyph;
 
 // ---- Widgets on scene objects ----------------------------------------------------------------
 
@@ -214,46 +134,6 @@ Object* PageContent(Page& page) {
     return o;
 }
 
-namespace {
-
-QImage DrawProfileIcon(int size) {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size, size);
-    p.setPen(Qt::NoPen);
-    p.setBrush(palette::FieldBackground.ToQColor());
-    p.drawEllipse(QRectF(0, 0, 1, 1));
-    p.setBrush(palette::TextMuted.ToQColor());
-    p.drawEllipse(QPointF(0.5, 0.38), 0.17, 0.17);
-    QPainterPath body;
-    body.moveTo(0.2, 0.86);
-    body.cubicTo(0.2, 0.56, 0.8, 0.56, 0.8, 0.86);
-    body.closeSubpath();
-    p.setClipPath([] {
-        QPainterPath circle;
-        circle.addEllipse(QRectF(0, 0, 1, 1));
-        return circle;
-    }());
-    p.drawPath(body);
-    p.end();
-    return img;
-}
-
-}  // namespace
-
-// Drawn once per size: every card and list row shares the one picture, and a card set back to it
-// is recognised as unchanged.
-QImage DefaultProfileIcon(int size) {
-    static std::mutex lock;
-    static std::map<int, QImage> drawn;
-    const std::lock_guard<std::mutex> hold(lock);
-    auto it = drawn.find(size);
-    if (it == drawn.end()) it = drawn.emplace(size, DrawProfileIcon(size)).first;
-    return it->second;
-}
-
 // ---- The profile page -------------------------------------------------------------------------
 
 User_Screen* BuildUserScreen(Engine& e, Page& page) {
@@ -266,7 +146,7 @@ User_Screen* BuildUserScreen(Engine& e, Page& page) {
     scroll->Content()->SetSpacing(10);
     Stretch(content, scroll, 1);
     auto* screen = page.gameObject()->AddComponent<User_Screen>();
-    screen->defaultIcon = DefaultProfileIcon();
+    screen->defaultIcon = icons::DefaultProfileIcon();
 
     Object* pictureRow = scrollObject->CreateChild("PictureRow");
     auto* rowLayout = pictureRow->SetWidget(new ui::HorizontalLayout);
@@ -305,12 +185,12 @@ User_Screen* BuildUserScreen(Engine& e, Page& page) {
     Stretch(passRow, pass, 1);
     Object* eyeObject = passRow->CreateChild("ShowPassword");
     auto* eye = eyeObject->SetWidget(new ui::Button);
-    eye->SetPicture(Icon(Glyph::Eye));
+    eye->SetPicture(icons::Icon(Glyph::Eye));
     eye->SetColor(palette::TextMuted);
     eye->setFixedSize(40, 40);
     eye->setCursor(Qt::PointingHandCursor);
     auto* slash = eyeObject->CreateChild("ShowPasswordImage")->SetWidget(new ui::Image);
-    slash->SetPicture(Icon(Glyph::Slash));
+    slash->SetPicture(icons::Icon(Glyph::Slash));
     slash->SetColor(palette::TextMuted);
     slash->setGeometry(0, 0, 40, 40);
     PassClicks(slash);
@@ -335,7 +215,7 @@ User_Screen* BuildUserScreen(Engine& e, Page& page) {
     ui::SetPreferredHeight(save, 50);
     Stretch(actions, save, 3);
     auto* spinner = saveObject->CreateChild("imgLoad")->SetWidget(new ui::Image);
-    spinner->SetPicture(Icon(Glyph::Spinner));
+    spinner->SetPicture(icons::Spinner(64));
     spinner->SetColor(palette::PageBackground);
     spinner->setGeometry(12, 13, 24, 24);
     PassClicks(spinner);
@@ -380,7 +260,7 @@ Teacher_ChangeSchool* BuildSchoolChooser(Engine& e, Page& page) {
         QHBoxLayout* row = nullptr;
         auto* button = CardButton(card, row);
         auto* icon = card->CreateChild("Icon")->SetWidget(new ui::Image);
-        icon->SetPicture(Icon(Glyph::School));
+        icon->SetPicture(icons::Icon(Glyph::School));
         icon->SetColor(palette::Accent);
         icon->setFixedSize(30, 30);
         PassClicks(icon);
@@ -433,7 +313,7 @@ Children_Screen* BuildChildChooser(Engine& e, Page& chooserPage, Page& childPage
         auto* picture = card->CreateChild("imgChild")->SetWidget(new ui::Image);
         picture->setFixedSize(44, 44);
         picture->SetCircular(true);
-        picture->SetPicture(DefaultProfileIcon(88));
+        picture->SetPicture(icons::DefaultProfileIcon(88));
         PassClicks(picture);
         auto* name = AddLabel(card, "namechildren", "", ui::text_size::Button, palette::Text, true);
         name->SetWordWrap(true);
@@ -451,7 +331,7 @@ Children_Screen* BuildChildChooser(Engine& e, Page& chooserPage, Page& childPage
     };
 
     Object* info = AddArea(childPage, "ChildInfo", {24, 24, 4, 20}, 12);
-    auto* picture = AddRoundPicture(info, "PictureRow", "IconProfile", 104, DefaultProfileIcon());
+    auto* picture = AddRoundPicture(info, "PictureRow", "IconProfile", 104, icons::DefaultProfileIcon());
     screen->IconProfile = picture;
     screen->cacheImage.user = picture;
     screen->if_Nickname = AddField(info, "Field_UserName", "if_Nickname", "Usuário", false);
@@ -507,7 +387,7 @@ GetUserData* BuildUserHeader(Engine& e, Page& page) {
     auto* picture = openObject->CreateChild("iconProfile")->SetWidget(new ui::Image);
     picture->setGeometry(0, 0, 52, 52);
     picture->SetCircular(true);
-    picture->SetPicture(DefaultProfileIcon(104));
+    picture->SetPicture(icons::DefaultProfileIcon(104));
     PassClicks(picture);
     Object* childMark = openObject->CreateChild("Icon_Child");
     auto* ring = childMark->SetWidget(new ui::Panel(palette::Accent));
@@ -517,7 +397,7 @@ GetUserData* BuildUserHeader(Engine& e, Page& page) {
     auto* childPicture = childMark->CreateChild("imgChild")->SetWidget(new ui::Image);
     childPicture->setGeometry(2, 2, 22, 22);
     childPicture->SetCircular(true);
-    childPicture->SetPicture(DefaultProfileIcon(44));
+    childPicture->SetPicture(icons::DefaultProfileIcon(44));
     PassClicks(childPicture);
     childMark->SetActive(false);
 
@@ -534,9 +414,9 @@ GetUserData* BuildUserHeader(Engine& e, Page& page) {
     auto* level = AddLabel(labelsObject, "txt_LevelSchool", "", ui::text_size::Small, palette::Accent);
     for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(school), static_cast<QWidget*>(level)}) PassClicks(w);
 
-    const auto iconButton = [&](const char* objectName, Glyph glyph) {
+    const auto iconButton = [&](const char* objectName, icons::Glyph glyph) {
         auto* b = cardObject->CreateChild(objectName)->SetWidget(new ui::Button);
-        b->SetPicture(Icon(glyph));
+        b->SetPicture(icons::Icon(glyph));
         b->SetColor(palette::TextMuted);
         b->SetPreserveAspect(true);
         b->setFixedSize(36, 36);

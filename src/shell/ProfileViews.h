@@ -2,8 +2,6 @@
 // Scene builders of the profile parts of the main scene: the school chooser, the child chooser
 // and the child's data, the profile page, the user header, the logout question and the
 // profile shaping. Each fills a page (or the scene) that the main scene made.
-#include <QImage>
-
 class Engine;
 class Object;
 class Page;
@@ -16,9 +14,6 @@ class WarningBallow;
 
 // Where a page's own content goes: its "Content" child, or the page object itself.
 Object* PageContent(Page& page);
-
-// The picture shown where a user or a child has none.
-QImage DefaultProfileIcon(int size = 128);
 
 // Page_User.
 User_Screen* BuildUserScreen(Engine& engine, Page& page);

@@ -33,6 +33,7 @@
 #include "shell/Screen_Controller.h"
 #include "ui/ColorBG.h"
 #include "ui/ToastView.h"
+#include "ui/ViewKit.h"
 
 using icons::Glyph;
 
@@ -293,7 +294,7 @@ void BuildMainScene(Engine& e) {
     BuildLiveClasses(e, pages);
     // Built after the shaping: hand it the live page's school-year strip, which students and
     // parents do not use (their page shows their own year).
-    if (Object* area = PageContent(*pages.Page_Live_Classes)->Child("LiveClasses")) {
+    if (Object* area = viewkit::PageContent(*pages.Page_Live_Classes)->Child("LiveClasses")) {
         shaping->Scroll_LevelID_Live = area->Child("scroll_Levels");
         shaping->Content_Classes_Live = area->Child("ClassicSRIA_Lives");
     }

@@ -23,8 +23,8 @@
 #include "platform/ui/VerticalLayout.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
 #include "ui/Icons.h"
+#include "ui/ViewKit.h"
 
 namespace {
 
@@ -72,15 +72,6 @@ private:
     std::function<void()> onTap_;
 };
 
-ui::Label* AddLabel(Object* parent, const char* name, std::string_view text, int size, const ui::Color& color,
-                    bool bold = false) {
-    auto* label = parent->CreateChild(name)->SetWidget(new ui::Label(text));
-    label->SetFontSize(size);
-    label->SetBold(bold);
-    label->SetColor(color);
-    return label;
-}
-
 ui::Button* AddIconButton(Object* parent, const char* name, const QImage& picture, int side) {
     auto* button = parent->CreateChild(name)->SetWidget(new ui::Button);
     button->SetPicture(picture);
@@ -91,16 +82,11 @@ ui::Button* AddIconButton(Object* parent, const char* name, const QImage& pictur
     return button;
 }
 
+// The player's buttons are a little less round than the app's.
 ui::Button* AddTextButton(Object* parent, const char* name, std::string_view text, const ui::Color& fill,
                           const ui::Color& textColor, int height) {
-    auto* button = parent->CreateChild(name)->SetWidget(new ui::Button(text));
-    button->SetColor(fill);
-    button->SetTextColor(textColor);
-    button->SetFontSize(ui::text_size::Button);
-    button->SetBold(true);
+    auto* button = viewkit::AddTextButton(parent, name, text, fill, textColor, height);
     button->SetCornerRadius(12);
-    button->setCursor(Qt::PointingHandCursor);
-    ui::SetPreferredHeight(button, height);
     return button;
 }
 
@@ -127,7 +113,7 @@ void BackButton(Object* parent, Engine& engine) {
 // ---- The video page -------------------------------------------------------------------------
 
 PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     auto* column = content->widgetAs<ui::LayoutGroup>();
     if (column) column->SetSpacing(0);
 
@@ -136,7 +122,7 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     topRow->SetPadding({12, 16, 4, 10});
     topRow->SetSpacing(8);
     BackButton(top, engine);
-    auto* title = AddLabel(top, "txtTitleCourseMovie", "", ui::text_size::Title, palette::Text, true);
+    auto* title = viewkit::AddText(top, "txtTitleCourseMovie", "", ui::text_size::Title, palette::Text, true);
     title->SetWordWrap(true);
     topRow->BoxLayout()->setStretchFactor(title, 1);
 
@@ -196,9 +182,9 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     auto* playImage = playImageObject->SetWidget(new ui::Image);
     playImage->SetPreserveAspect(true);
     playImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* current = AddLabel(row, "txtCurrentTimeVideo", "00:00:00", ui::text_size::Small, palette::Text);
+    auto* current = viewkit::AddText(row, "txtCurrentTimeVideo", "00:00:00", ui::text_size::Small, palette::Text);
     row->FindPath("txtCurrentTimeVideo")->SetActive(false);   // the total text shows the position too
-    auto* total = AddLabel(row, "txtMaxTimeVideo", "00:00:00 / 00:00:00", ui::text_size::Small, palette::Text);
+    auto* total = viewkit::AddText(row, "txtMaxTimeVideo", "00:00:00 / 00:00:00", ui::text_size::Small, palette::Text);
     rowLayout->BoxLayout()->setStretchFactor(total, 1);
     auto* speed = row->CreateChild("SpeedTime_Dropdown")->SetWidget(new ui::Dropdown);
     speed->AddOptions({"0.5x", "1.5x", "2x", "3x", "1x"});
@@ -217,7 +203,7 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     auto* notesColumn = notes->SetWidget(new ui::VerticalLayout);
     notesColumn->SetPadding({16, 16, 14, 0});
     notesColumn->SetSpacing(8);
-    AddLabel(notes, "txtNotes", "Anotações", ui::text_size::Title, palette::Text, true);
+    viewkit::AddText(notes, "txtNotes", "Anotações", ui::text_size::Title, palette::Text, true);
     auto* scroll = notes->CreateChild("Scroll_Notes")->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
     scroll->SetBackground(ui::Color::Clear());
     notesColumn->BoxLayout()->setStretchFactor(scroll, 1);
@@ -290,7 +276,7 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
 // ---- The quiz page --------------------------------------------------------------------------
 
 Get_Exercises* BuildExercisesPage(Engine& engine, Page& page) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     Object* body = content->CreateChild("Exercises");
     auto* column = body->SetWidget(new ui::VerticalLayout);
     column->SetPadding({20, 20, 8, 20});
@@ -299,19 +285,19 @@ Get_Exercises* BuildExercisesPage(Engine& engine, Page& page) {
     if (auto* group = content->widgetAs<ui::LayoutGroup>()) group->BoxLayout()->setStretchFactor(column, 1);
 
     BackButton(body, engine);
-    auto* title = AddLabel(body, "title_Season", "", ui::text_size::Title, palette::Text, true);
+    auto* title = viewkit::AddText(body, "title_Season", "", ui::text_size::Title, palette::Text, true);
     title->SetWordWrap(true);
     Object* marks = body->CreateChild("Content_CounterExercises");
     auto* marksRow = marks->SetWidget(new ui::HorizontalLayout);
     marksRow->SetSpacing(6);
     ui::SetPreferredHeight(marksRow, 14);
-    auto* question = AddLabel(body, "txt_Question", "", ui::text_size::Body, palette::Text);
+    auto* question = viewkit::AddText(body, "txt_Question", "", ui::text_size::Body, palette::Text);
     question->SetWordWrap(true);
     auto* answer = body->CreateChild("if_Answer")->SetWidget(new ui::TextInput);
     answer->SetPlaceholder("Digite sua resposta");
     ui::SetPreferredHeight(answer, 46);
     auto* send = AddTextButton(body, "bnt_SendAnswer", "Enviar resposta", palette::Accent, palette::TextOnAccent, 48);
-    auto* verdict = AddLabel(body, "label_wrongAnswer", "", ui::text_size::Body, palette::Text, true);
+    auto* verdict = viewkit::AddText(body, "label_wrongAnswer", "", ui::text_size::Body, palette::Text, true);
     verdict->SetRich(true);
     verdict->SetWordWrap(true);
 
@@ -355,14 +341,14 @@ Card_Task* BuildCardTask(Object& parent) {
     auto* texts = textsObject->SetWidget(new ui::VerticalLayout);
     texts->SetSpacing(4);
     card->BoxLayout()->setStretchFactor(texts, 1);
-    auto* title = AddLabel(textsObject, "txtTitle", "", ui::text_size::Body, palette::Text, true);
+    auto* title = viewkit::AddText(textsObject, "txtTitle", "", ui::text_size::Body, palette::Text, true);
     title->SetWordWrap(true);
-    auto* description = AddLabel(textsObject, "txtDescription", "", ui::text_size::Small, palette::TextMuted);
+    auto* description = viewkit::AddText(textsObject, "txtDescription", "", ui::text_size::Small, palette::TextMuted);
     description->SetWordWrap(true);
     Object* infoRow = textsObject->CreateChild("Info");
     auto* info = infoRow->SetWidget(new ui::HorizontalLayout);
     info->SetSpacing(6);
-    auto* duration = AddLabel(infoRow, "timeWatched", "", ui::text_size::Small, palette::TextMuted);
+    auto* duration = viewkit::AddText(infoRow, "timeWatched", "", ui::text_size::Small, palette::TextMuted);
     auto* done = infoRow->CreateChild("checkTaskDone")->SetWidget(new ui::Image);
     done->SetPicture(Icon(Glyph::Check, 32));
     done->SetColor(palette::Accent);
@@ -380,7 +366,7 @@ Card_Task* BuildCardTask(Object& parent) {
     Object* panel = textsObject->CreateChild("PanelTask");
     auto* panelColumn = panel->SetWidget(new ui::VerticalLayout);
     panelColumn->SetSpacing(6);
-    auto* taskText = AddLabel(panel, "descriptionTask", "", ui::text_size::Small, palette::Text);
+    auto* taskText = viewkit::AddText(panel, "descriptionTask", "", ui::text_size::Small, palette::Text);
     taskText->SetWordWrap(true);
     auto* taskButton = AddTextButton(panel, "bnt_Task", "Fazer exercícios", palette::FieldBackground, palette::Text, 32);
     taskButton->SetFontSize(ui::text_size::Small);

@@ -27,6 +27,8 @@
 #include "ui/Icons.h"
 #include "ui/ViewKit.h"
 
+using namespace viewkit;
+
 namespace {
 
 namespace palette = ui::palette;
@@ -34,21 +36,7 @@ using icons::Glyph;
 
 // ---- Widgets on scene objects ----------------------------------------------------------------
 
-void Stretch(Object* parent, QWidget* child, int factor) { viewkit::Stretch(parent, child, factor); }
-
-ui::Label* AddLabel(Object* parent, const char* name, std::string_view text, int size, const ui::Color& color,
-                    bool bold = false) {
-    auto* label = parent->CreateChild(name)->SetWidget(new ui::Label(text));
-    label->SetFontSize(size);
-    label->SetBold(bold);
-    label->SetColor(color);
-    return label;
-}
-
-ui::Button* AddButton(Object* parent, const char* name, std::string_view text, const ui::Color& fill,
-                      const ui::Color& textColor, int height = 50) {
-    return viewkit::AddTextButton(parent, name, text, fill, textColor, height);
-}
+constexpr int kButtonHeight = 50;
 
 // A caption over an input field, in a group of its own (which can be hidden as a whole).
 ui::TextInput* AddField(Object* parent, const char* groupName, const char* inputName, std::string_view caption,
@@ -56,7 +44,7 @@ ui::TextInput* AddField(Object* parent, const char* groupName, const char* input
     Object* group = parent->CreateChild(groupName);
     auto* layout = group->SetWidget(new ui::VerticalLayout);
     layout->SetSpacing(5);
-    AddLabel(group, "Caption", caption, ui::text_size::Small, palette::TextMuted);
+    AddText(group, "Caption", caption, ui::text_size::Small, palette::TextMuted);
     auto* input = group->CreateChild(inputName)->SetWidget(new ui::TextInput);
     ui::SetPreferredHeight(input, 40);
     input->SetInteractable(editable);
@@ -81,11 +69,11 @@ std::pair<ui::Button*, ui::Button*> AddBackAndLogout(Object* parent, bool logout
     auto* layout = row->SetWidget(new ui::HorizontalLayout);
     layout->SetSpacing(12);
     ui::SetPreferredHeight(layout, 50);
-    auto* back = AddButton(row, "bnt_Back", "Voltar", palette::FieldBackground, palette::Text);
+    auto* back = AddTextButton(row, "bnt_Back", "Voltar", palette::FieldBackground, palette::Text, kButtonHeight);
     Stretch(row, back, 1);
     ui::Button* out = nullptr;
     if (logout) {
-        out = AddButton(row, "bnt_Loggout", "Sair", ui::Color::Clear(), palette::Danger);
+        out = AddTextButton(row, "bnt_Loggout", "Sair", ui::Color::Clear(), palette::Danger, kButtonHeight);
         Stretch(row, out, 1);
     }
     return {back, out};
@@ -102,15 +90,6 @@ Object* AddArea(Page& page, const char* name, ui::Padding padding, int spacing) 
     return area;
 }
 
-ui::ScrollView* AddList(Object* parent, const char* name, int spacing) {
-    Object* o = parent->CreateChild(name);
-    auto* scroll = o->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
-    scroll->Content()->SetSpacing(spacing);
-    scroll->SetScrollbarVisible(false);
-    Stretch(parent, scroll, 1);
-    return scroll;
-}
-
 // A card of a chooser list: a tappable row whose children line up inside it.
 ui::Button* CardButton(Object* card, QHBoxLayout*& row) {
     auto* button = card->SetWidget(new ui::Button);
@@ -124,15 +103,7 @@ ui::Button* CardButton(Object* card, QHBoxLayout*& row) {
     return button;
 }
 
-void PassClicks(QWidget* w) { viewkit::PassClicks(w); }
-
 }  // namespace
-
-Object* PageContent(Page& page) {
-    Object* o = page.gameObject();
-    if (Object* content = o->Child("Content")) return content;
-    return o;
-}
 
 // ---- The profile page -------------------------------------------------------------------------
 
@@ -161,7 +132,7 @@ User_Screen* BuildUserScreen(Engine& e, Page& page) {
     picture->SetCircular(true);
     picture->SetPicture(screen->defaultIcon);
     PassClicks(picture);
-    auto* change = AddButton(scrollObject, "bnt_ChangePicture", "Alterar foto", ui::Color::Clear(), palette::Accent, 26);
+    auto* change = AddTextButton(scrollObject, "bnt_ChangePicture", "Alterar foto", ui::Color::Clear(), palette::Accent, 26);
     change->SetFontSize(ui::text_size::Body);
 
     screen->if_Nickname = AddField(scrollObject, "Field_UserName", "if_Nickname", "Usuário", false);
@@ -173,7 +144,7 @@ User_Screen* BuildUserScreen(Engine& e, Page& page) {
 
     Object* passGroup = scrollObject->CreateChild("Field_Password");
     passGroup->SetWidget(new ui::VerticalLayout)->SetSpacing(5);
-    AddLabel(passGroup, "Caption", "Senha", ui::text_size::Small, palette::TextMuted);
+    AddText(passGroup, "Caption", "Senha", ui::text_size::Small, palette::TextMuted);
     Object* passRow = passGroup->CreateChild("PasswordRow");
     auto* passLayout = passRow->SetWidget(new ui::HorizontalLayout);
     passLayout->SetSpacing(8);
@@ -204,7 +175,7 @@ User_Screen* BuildUserScreen(Engine& e, Page& page) {
     actionsLayout->SetSpacing(12);
     actionsLayout->SetPadding({0, 0, 8, 0});
     ui::SetPreferredHeight(actionsLayout, 58);
-    auto* back = AddButton(actions, "bnt_Back", "Voltar", palette::FieldBackground, palette::Text);
+    auto* back = AddTextButton(actions, "bnt_Back", "Voltar", palette::FieldBackground, palette::Text, kButtonHeight);
     Stretch(actions, back, 2);
     Object* saveObject = actions->CreateChild("bnt_SaveDataChanged");
     auto* save = saveObject->SetWidget(new ui::Button("Salvar alterações"));
@@ -219,7 +190,7 @@ User_Screen* BuildUserScreen(Engine& e, Page& page) {
     spinner->SetColor(palette::PageBackground);
     spinner->setGeometry(12, 13, 24, 24);
     PassClicks(spinner);
-    auto* version = AddLabel(scrollObject, "txtVersionApp", "", ui::text_size::Small, palette::TextMuted);
+    auto* version = AddText(scrollObject, "txtVersionApp", "", ui::text_size::Small, palette::TextMuted);
     version->SetAlignment(Qt::AlignCenter);
 
     screen->IconProfile = picture;
@@ -247,7 +218,7 @@ Teacher_ChangeSchool* BuildSchoolChooser(Engine& e, Page& page) {
     e.BeginBuild();
     Object* area = AddArea(page, "SelectSchool", {24, 24, 4, 20}, 14);
     auto* chooser = page.gameObject()->AddComponent<Teacher_ChangeSchool>();
-    auto* title = AddLabel(area, "labelTitle", "", ui::text_size::Body, palette::Text);
+    auto* title = AddText(area, "labelTitle", "", ui::text_size::Body, palette::Text);
     title->SetWordWrap(true);
     AddList(area, "Content_SchoolID", 10);
     const auto [back, logout] = AddBackAndLogout(area, true);
@@ -264,11 +235,11 @@ Teacher_ChangeSchool* BuildSchoolChooser(Engine& e, Page& page) {
         icon->SetColor(palette::Accent);
         icon->setFixedSize(30, 30);
         PassClicks(icon);
-        auto* name = AddLabel(card, "txt_schoolID", "", ui::text_size::Button, palette::Text, true);
+        auto* name = AddText(card, "txt_schoolID", "", ui::text_size::Button, palette::Text, true);
         name->SetWordWrap(true);
         PassClicks(name);
         row->setStretchFactor(name, 1);
-        auto* selected = AddLabel(card, "txt_Selected", "Atual", ui::text_size::Small, palette::Accent, true);
+        auto* selected = AddText(card, "txt_Selected", "Atual", ui::text_size::Small, palette::Accent, true);
         PassClicks(selected);
         auto* c = card->AddComponent<Card_SchoolID>();
         c->txt_schoolID = name;
@@ -294,10 +265,10 @@ Children_Screen* BuildChildChooser(Engine& e, Page& chooserPage, Page& childPage
     Object* area = AddArea(chooserPage, "SelectChild", {24, 24, 4, 20}, 14);
     auto* changeChild = chooserPage.gameObject()->AddComponent<Parents_ChangeChild>();
     auto* screen = chooserPage.gameObject()->AddComponent<Children_Screen>();
-    auto* selected = AddLabel(area, "txt_NameChildSelected", "", ui::text_size::Button, palette::Text, true);
+    auto* selected = AddText(area, "txt_NameChildSelected", "", ui::text_size::Button, palette::Text, true);
     selected->SetWordWrap(true);
     AddList(area, "Content_Childs", 10);
-    auto* open = AddButton(area, "bnt_OpenScreenChildrenInfos", "Ver dados do aluno", palette::Accent, palette::TextOnAccent);
+    auto* open = AddTextButton(area, "bnt_OpenScreenChildrenInfos", "Ver dados do aluno", palette::Accent, palette::TextOnAccent, kButtonHeight);
     const auto [back, logout] = AddBackAndLogout(area, true);
 
     screen->txt_NameChildSelected = selected;
@@ -315,11 +286,11 @@ Children_Screen* BuildChildChooser(Engine& e, Page& chooserPage, Page& childPage
         picture->SetCircular(true);
         picture->SetPicture(icons::DefaultProfileIcon(88));
         PassClicks(picture);
-        auto* name = AddLabel(card, "namechildren", "", ui::text_size::Button, palette::Text, true);
+        auto* name = AddText(card, "namechildren", "", ui::text_size::Button, palette::Text, true);
         name->SetWordWrap(true);
         PassClicks(name);
         row->setStretchFactor(name, 1);
-        auto* level = AddLabel(card, "txt_LevelID", "", ui::text_size::Small, palette::Accent, true);
+        auto* level = AddText(card, "txt_LevelID", "", ui::text_size::Small, palette::Accent, true);
         PassClicks(level);
         auto* c = card->AddComponent<Card_SelectChild>();
         c->namechildren = name;
@@ -340,8 +311,8 @@ Children_Screen* BuildChildChooser(Engine& e, Page& chooserPage, Page& childPage
     screen->if_Email = AddField(info, "Field_Email", "if_Email", "E-mail", false);
     auto* spacer = info->CreateChild("Spacer")->SetWidget(new ui::Panel);
     Stretch(info, spacer, 1);
-    auto* infoBack = AddButton(info, "bnt_Back", "Voltar", palette::FieldBackground, palette::Text);
-    auto* version = AddLabel(info, "txtVersionApp", "", ui::text_size::Small, palette::TextMuted);
+    auto* infoBack = AddTextButton(info, "bnt_Back", "Voltar", palette::FieldBackground, palette::Text, kButtonHeight);
+    auto* version = AddText(info, "txtVersionApp", "", ui::text_size::Small, palette::TextMuted);
     version->SetAlignment(Qt::AlignCenter);
     screen->txtVersionApp = version;
 
@@ -409,9 +380,9 @@ GetUserData* BuildUserHeader(Engine& e, Page& page) {
     lines->setContentsMargins(0, 4, 0, 4);
     lines->setSpacing(1);
     Stretch(cardObject, labels, 1);
-    auto* name = AddLabel(labelsObject, "txt_UserName", "", ui::text_size::Body, palette::Text, true);
-    auto* school = AddLabel(labelsObject, "txt_SchoolName", "", ui::text_size::Small, palette::TextMuted);
-    auto* level = AddLabel(labelsObject, "txt_LevelSchool", "", ui::text_size::Small, palette::Accent);
+    auto* name = AddText(labelsObject, "txt_UserName", "", ui::text_size::Body, palette::Text, true);
+    auto* school = AddText(labelsObject, "txt_SchoolName", "", ui::text_size::Small, palette::TextMuted);
+    auto* level = AddText(labelsObject, "txt_LevelSchool", "", ui::text_size::Small, palette::Accent);
     for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(school), static_cast<QWidget*>(level)}) PassClicks(w);
 
     const auto iconButton = [&](const char* objectName, icons::Glyph glyph) {
@@ -449,27 +420,17 @@ WarningBallow* BuildWarningBallow(Engine& e, bool justQuit) {
     auto* question = root->AddComponent<WarningBallow>();
     question->justQuit = justQuit;
 
-    Object* dim = root->CreateChild("Child_Hide");
-    auto* dimLayout = dim->SetWidget(new ui::VerticalLayout);
-    dimLayout->SetColor(ui::Color32(8, 9, 14, 170));
-    dimLayout->SetChildForceExpand(false, false);
-    dimLayout->SetChildAlignment(Qt::AlignCenter);
-    Object* cardObject = dim->CreateChild("Ballow");
-    auto* card = cardObject->SetWidget(new ui::VerticalLayout);
-    card->SetColor(palette::CardBackground);
-    card->SetCornerRadius(20);
-    card->SetPadding({24, 24, 28, 22});
-    card->SetSpacing(22);
-    card->setFixedWidth(310);
-    auto* text = AddLabel(cardObject, "_txtHeader", WarningBallow::kQuestion, ui::text_size::Title, palette::Text, true);
+    Object* dim = AddShade(root, "Child_Hide");
+    Object* cardObject = AddDialogCard(dim, "Ballow");
+    auto* text = AddText(cardObject, "_txtHeader", WarningBallow::kQuestion, ui::text_size::Title, palette::Text, true);
     text->SetAlignment(Qt::AlignCenter);
     text->SetWordWrap(true);
     Object* row = cardObject->CreateChild("Buttons");
     auto* rowLayout = row->SetWidget(new ui::HorizontalLayout);
     rowLayout->SetSpacing(12);
     ui::SetPreferredHeight(rowLayout, 48);
-    auto* no = AddButton(row, "_bntNo", "Não", palette::FieldBackground, palette::Text, 48);
-    auto* yes = AddButton(row, "_bntYes", "Sim", palette::Accent, palette::TextOnAccent, 48);
+    auto* no = AddTextButton(row, "_bntNo", "Não", palette::FieldBackground, palette::Text, 48);
+    auto* yes = AddTextButton(row, "_bntYes", "Sim", palette::Accent, palette::TextOnAccent, 48);
     Stretch(row, no, 1);
     Stretch(row, yes, 1);
 

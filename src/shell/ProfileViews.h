@@ -12,9 +12,6 @@ class Teacher_ChangeSchool;
 class User_Screen;
 class WarningBallow;
 
-// Where a page's own content goes: its "Content" child, or the page object itself.
-Object* PageContent(Page& page);
-
 // Page_User.
 User_Screen* BuildUserScreen(Engine& engine, Page& page);
 // Page_SelectSchool.

@@ -14,13 +14,7 @@
 
 namespace scenekit {
 
-namespace {
-QImage Blank(QSize size) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-}  // namespace
+using icons::Blank;
 
 QImage FieldSprite(QSize size, bool holdsText) {
     QImage img = Blank(size);

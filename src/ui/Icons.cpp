@@ -10,6 +10,12 @@
 
 namespace icons {
 
+QImage Blank(QSize size) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
 namespace {
 
 namespace palette = ui::palette;
@@ -18,8 +24,7 @@ namespace palette = ui::palette;
 struct UnitPainter {
     QImage img;
     QPainter p;
-    explicit UnitPainter(int size) : img(size, size, QImage::Format_ARGB32_Premultiplied) {
-        img.fill(Qt::transparent);
+    explicit UnitPainter(int size) : img(Blank({size, size})) {
         p.begin(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(size, size);

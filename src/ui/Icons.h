@@ -17,6 +17,9 @@ enum class Glyph {
     Play, Pause, FullScreenOn, FullScreenOff, Check, Note,
 };
 
+// A transparent picture to paint on.
+QImage Blank(QSize size);
+
 // A glyph, `size` pixels square. Slash, drawn over Eye, crosses it out.
 QImage Icon(Glyph glyph, int size = 64);
 

@@ -28,11 +28,16 @@
 #include "shell/GoBack.h"
 #include "shell/Page.h"
 #include "shell/PagesAndObjectsToHideByProfiles.h"
-#include "shell/ProfileViews.h"
+#include "shell/ChooserViews.h"
+#include "shell/ProfileShaping.h"
+#include "shell/UserHeaderView.h"
+#include "shell/UserScreenView.h"
+#include "shell/WarningBallowView.h"
 #include "shell/Save_States.h"
 #include "shell/Screen_Controller.h"
 #include "ui/ColorBG.h"
 #include "ui/ToastView.h"
+#include "ui/ViewKit.h"
 
 using icons::Glyph;
 
@@ -293,7 +298,7 @@ void BuildMainScene(Engine& e) {
     BuildLiveClasses(e, pages);
     // Built after the shaping: hand it the live page's school-year strip, which students and
     // parents do not use (their page shows their own year).
-    if (Object* area = PageContent(*pages.Page_Live_Classes)->Child("LiveClasses")) {
+    if (Object* area = viewkit::PageContent(*pages.Page_Live_Classes)->Child("LiveClasses")) {
         shaping->Scroll_LevelID_Live = area->Child("scroll_Levels");
         shaping->Content_Classes_Live = area->Child("ClassicSRIA_Lives");
     }

@@ -22,7 +22,8 @@
 #include "platform/ui/VerticalLayout.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
+#include "ui/Icons.h"
+#include "ui/ViewKit.h"
 
 namespace {
 
@@ -32,31 +33,16 @@ namespace palette = ui::palette;
 
 ui::Label* Caption(Object* parent, const char* name, std::string_view text, int size, const ui::Color& color,
                 bool bold = false) {
-    auto* label = parent->CreateChild(name)->SetWidget(new ui::Label(text));
-    label->SetFontSize(size);
-    label->SetBold(bold);
-    label->SetColor(color);
+    auto* label = viewkit::AddText(parent, name, text, size, color, bold);
     label->SetWordWrap(true);
     return label;
 }
 
-// Lets taps through to the card under it; a label keeps its own colour inside a button.
-void ClickThrough(QWidget* w) {
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (qobject_cast<ui::Label*>(w)) w->setForegroundRole(QPalette::WindowText);
-}
+using viewkit::PassClicks;
 
 ui::Button* Action(Object* parent, const char* name, std::string_view text, const ui::Color& fill,
                    const ui::Color& textColor) {
-    auto* button = parent->CreateChild(name)->SetWidget(new ui::Button(text));
-    button->SetColor(fill);
-    button->SetTextColor(textColor);
-    button->SetFontSize(ui::text_size::Button);
-    button->SetBold(true);
-    button->SetCornerRadius(14);
-    button->setCursor(Qt::PointingHandCursor);
-    ui::SetPreferredHeight(button, 48);
-    return button;
+    return viewkit::AddTextButton(parent, name, text, fill, textColor, 48);
 }
 
 // A vertical group for cards.
@@ -69,7 +55,7 @@ Object* Cards(Object* parent, const char* name) {
 
 // The page's own area under its title: one scrolled column with side margins.
 Object* ScrolledArea(Page& page, const char* name) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     Object* o = content->CreateChild(name);
     auto* scroll = o->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
     scroll->Content()->SetPadding({20, 20, 8, 20});
@@ -159,7 +145,7 @@ void AddChevron(Object* card, const char* name, const ui::Color& color) {
     chevron->SetPicture(Chevron(48));
     chevron->SetColor(color);
     chevron->setFixedSize(22, 22);
-    ClickThrough(chevron);
+    PassClicks(chevron);
 }
 
 // An appointment card: subject, date and student over a tappable card.
@@ -170,13 +156,13 @@ Object* AppointmentCard(Object& parent, const char* name, bool past) {
     Object* texts = card->CreateChild("Texts");
     auto* column = texts->SetWidget(new ui::VerticalLayout);
     column->SetSpacing(3);
-    ClickThrough(column);
+    PassClicks(column);
     row->setStretchFactor(column, 1);
     auto* subject = Caption(texts, "txt_Subject", "", ui::text_size::Button, palette::Text, true);
     auto* when = Caption(texts, "txt_Scheduled", "", ui::text_size::Body, past ? palette::TextMuted : palette::Accent);
     auto* student = Caption(texts, "txt_Student", "", ui::text_size::Small, palette::TextMuted);
     for (QWidget* w : {static_cast<QWidget*>(subject), static_cast<QWidget*>(when), static_cast<QWidget*>(student)})
-        ClickThrough(w);
+        PassClicks(w);
 
     AddChevron(card, "bntOpenCalendlyViewer", palette::TextMuted);
 
@@ -210,7 +196,7 @@ Object* SubjectCard(Object& parent) {
     Object* card = parent.CreateChild("Card_Calendly");
     QHBoxLayout* row = TapCard(card, palette::Accent, 56, {18, 0, 12, 0});
     auto* title = Caption(card, "Title_Subject", "", ui::text_size::Button, palette::TextOnAccent, true);
-    ClickThrough(title);
+    PassClicks(title);
     row->setStretchFactor(title, 1);
     AddChevron(card, "Icon", palette::TextOnAccent);
     auto* c = card->AddComponent<Calendly_Card>();
@@ -278,7 +264,7 @@ Calendly_Viewer* BuildCalendlyViewer(Engine& e, Page& page) {
     auto* photo = photoRow->CreateChild("img_Student")->SetWidget(new ui::Image);
     photo->setFixedSize(96, 96);
     photo->SetCircular(true);
-    viewer->defaultIcon = DefaultProfileIcon(192);
+    viewer->defaultIcon = icons::DefaultProfileIcon(192);
     photo->SetPicture(viewer->defaultIcon);
     viewer->cacheImage.user = photo;
 
@@ -309,13 +295,13 @@ Calendly_Viewer* BuildCalendlyViewer(Engine& e, Page& page) {
     auto* iconRow = icons->SetWidget(new ui::HorizontalLayout);
     iconRow->SetSpacing(0);
     iconRow->setFixedSize(54, 24);
-    ClickThrough(iconRow);
+    PassClicks(iconRow);
     linkRow->addStretch(1);
     for (int i = 0; i < 3; ++i) {
         auto* piece = icons->CreateChild("Icon_" + std::to_string(i))->SetWidget(new ui::Image);
         piece->SetPicture(CameraPiece(i, 48));
         piece->setFixedSize(18, 24);
-        ClickThrough(piece);
+        PassClicks(piece);
     }
     viewer->bnt_Go_ToLink = link;
 

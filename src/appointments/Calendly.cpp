@@ -66,8 +66,7 @@ void OpenListPage(Component& owner, Ref<GoBack>& goBack, Ref<Screen_Controller>&
                   Page* Actives_Pages::*to) {
     Screen_Controller* sc = owner.Lazy(screen, true);
     if (!sc) return;
-    if (GoBack* back = owner.Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.*from);
-    sc->NavigateToPage(sc->actives_Pages.*to);
+    if (GoBack* back = owner.Lazy(goBack, true)) back->Open(to, from);
 }
 
 void ClearChildren(Engine& engine, Object* parent) {

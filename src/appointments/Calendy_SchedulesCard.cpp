@@ -91,14 +91,10 @@ void Calendy_SchedulesCard::OpenUrl_Click() {
     }
 
     if (GoBack* back = Lazy(goBack, true)) {
-        if (Screen_Controller* sc = Lazy(screen_Controller, true)) {
-            const Actives_Pages& pages = sc->actives_Pages;
-            Page* to = isHistoricSeeAllPage ? pages.Page_Calendly_Historic_SeeAll
-                       : profileType == "Student" ? pages.Page_Scheduled_Student_Classes
-                                                  : pages.Page_Scheduled_Teacher_Classes;
-            back->BackToPage.push_back(to);
-            if (isSeAll) back->BackToPage.push_back(pages.Page_Calendly_All);
-        }
+        back->Push(isHistoricSeeAllPage         ? &Actives_Pages::Page_Calendly_Historic_SeeAll
+                   : profileType == "Student" ? &Actives_Pages::Page_Scheduled_Student_Classes
+                                              : &Actives_Pages::Page_Scheduled_Teacher_Classes);
+        if (isSeAll) back->Push(&Actives_Pages::Page_Calendly_All);
     }
 
     if (profileType == "Student") {

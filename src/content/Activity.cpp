@@ -194,8 +194,7 @@ void Activity::Populate_Activity_SeeAll() {
 void Activity::Show_SeeAll() {
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!sc) return;
-    if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.Page_Activity);
-    sc->NavigateToPage(sc->actives_Pages.Page_Activity_SeeAll);
+    if (GoBack* back = Lazy(goBack, true)) back->Open(&Actives_Pages::Page_Activity_SeeAll, &Actives_Pages::Page_Activity);
 }
 
 void Activity::Dropdown_Reload() {

@@ -12,7 +12,6 @@
 #include "platform/ui/VerticalLayout.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
 #include "ui/ViewKit.h"
 
 using namespace viewkit;

@@ -138,9 +138,8 @@ void Card_Task::WatchCourse_Video() {
     if (!page || !sc) return;
 
     if (back) {
-        if (isCourses && sc->actives_Pages.Page_Infos_Courses) back->BackToPage.push_back(sc->actives_Pages.Page_Infos_Courses);
-        if (isClasses && sc->actives_Pages.Page_Recorded_Classes)
-            back->BackToPage.push_back(sc->actives_Pages.Page_Recorded_Classes);
+        if (isCourses) back->Push(&Actives_Pages::Page_Infos_Courses);
+        if (isClasses) back->Push(&Actives_Pages::Page_Recorded_Classes);
     }
     sc->NavigateToPage(sc->actives_Pages.Page_Video);
 
@@ -205,12 +204,8 @@ void Card_Task::OpenExercises() {
     if (!quiz) return;
     quiz->exercises = exercises;
     if (quiz->title_Season && txtTitle) quiz->title_Season->SetText(txtTitle->Text());
-    GoBack* back = Lazy(goBack, true);
-    Screen_Controller* sc = Lazy(screen_Controller, true);
-    if (back && sc) {
-        Page* from = isClasses ? sc->actives_Pages.Page_Recorded_Classes : sc->actives_Pages.Page_Infos_Courses;
-        if (from) back->BackToPage.push_back(from);
-    }
+    if (GoBack* back = Lazy(goBack, true))
+        back->Push(isClasses ? &Actives_Pages::Page_Recorded_Classes : &Actives_Pages::Page_Infos_Courses);
     quiz->Exercises_ShowScreen(isClasses);
 }
 

@@ -38,7 +38,7 @@ bool Category_Courses::Kept() {
     if (Shown()) return true;
     const Page* page = gameObject()->GetComponentInParent<Page>();
     const GoBack* back = Lazy(goBack, true);
-    return page && back && std::find(back->BackToPage.begin(), back->BackToPage.end(), page) != back->BackToPage.end();
+    return back && back->Holds(page);
 }
 
 void Category_Courses::Clear() {
@@ -68,8 +68,7 @@ void Category_Courses::SeeMovieCategory_Click(std::string userid, int categoryid
     request_ = StartRoutine(SeeMovieCategory(UserID, categoryid, page));
     if (Object* shimmer = Shimmer_Category.get()) shimmer->SetActive(true);
     Screen_Controller* sc = screen_Controller.get();
-    if (GoBack* back = goBack.get(); back && sc) back->BackToPage.push_back(sc->actives_Pages.Page_Home_Courses);
-    if (sc) sc->NavigateToPage(sc->actives_Pages.Page_Category_Courses);
+    if (GoBack* back = goBack.get(); back && sc) back->Open(&Actives_Pages::Page_Category_Courses, &Actives_Pages::Page_Home_Courses);
 }
 
 Routine Category_Courses::SeeMovieCategory(std::string userid, int categoryid, int page) {

@@ -53,13 +53,9 @@ void CourseCard::Infos_Course() {
     }
     Screen_Controller* sc = screen_Controller.get();
     if (!sc) return;
-    if (GoBack* back = Lazy(goBack, true)) {
-        const Actives_Pages& pages = sc->actives_Pages;
-        if (pages.Page_Home_Courses && pages.Page_Home_Courses->Shown())
-            back->BackToPage.push_back(pages.Page_Home_Courses);
-        if (pages.Page_Category_Courses && pages.Page_Category_Courses->Shown())
-            back->BackToPage.push_back(pages.Page_Category_Courses);
-    }
+    if (GoBack* back = Lazy(goBack, true))
+        for (GoBack::PageSlot from : {&Actives_Pages::Page_Home_Courses, &Actives_Pages::Page_Category_Courses})
+            if (Page* page = back->PageIn(from); page && page->Shown()) back->Push(page);
     sc->NavigateToPage(sc->actives_Pages.Page_Infos_Courses);
 }
 

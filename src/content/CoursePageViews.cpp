@@ -14,7 +14,6 @@
 #include "platform/ui/Style.h"
 #include "platform/ui/VerticalLayout.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
 #include "ui/ResizeContent.h"
 #include "ui/ViewKit.h"
 
@@ -45,7 +44,7 @@ AllCourses* BuildCoursePage(Engine& e, Page& coursePage) {
     AllCourses* catalogue = coursePage.gameObject()->GetComponent<AllCourses>();
     if (!catalogue) return nullptr;
     e.BeginBuild();
-    Object* content = PageContent(coursePage);
+    Object* content = viewkit::PageContent(coursePage);
     Object* scrollObject = AddCardList(coursePage, "Content_Courses");
     auto* scroll = scrollObject->widgetAs<ui::ScrollView>();
     auto* listResize = scrollObject->GetComponent<ResizeContent>();

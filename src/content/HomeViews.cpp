@@ -22,8 +22,8 @@
 #include "platform/ui/Style.h"
 #include "platform/ui/VerticalLayout.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
 #include "ui/ResizeContent.h"
+#include "ui/ViewKit.h"
 
 namespace {
 
@@ -51,11 +51,7 @@ QImage CardPlaceholder() {
     return img;
 }
 
-void PassClicks(QWidget* w) {
-    if (!w) return;
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (qobject_cast<ui::Label*>(w)) w->setForegroundRole(QPalette::WindowText);
-}
+using viewkit::PassClicks;
 
 ui::Label* AddLabel(Object* parent, const char* name, int size, const ui::Color& color, bool bold = false) {
     auto* label = parent->CreateChild(name)->SetWidget(new ui::Label);
@@ -180,7 +176,7 @@ AllCourses* BuildCourseCatalogue(Engine& e, Page& coursePage) {
 
 Get_HomeCourses* BuildHomeCourses(Engine& e, Page& homePage) {
     e.BeginBuild();
-    Object* content = PageContent(homePage);
+    Object* content = viewkit::PageContent(homePage);
     Object* shimmer = AddShimmer(content, "Shimmer_Home", 3, 200);
     auto* scroll = AddScroll(content, "Content_Curses", Qt::Vertical);
     scroll->Content()->SetPadding({24, 24, 4, 20});
@@ -206,7 +202,7 @@ Get_HomeCourses* BuildHomeCourses(Engine& e, Page& homePage) {
 
 Category_Courses* BuildCategoryPage(Engine& e, Page& categoryPage) {
     e.BeginBuild();
-    Object* content = PageContent(categoryPage);
+    Object* content = viewkit::PageContent(categoryPage);
     Object* header = content->CreateChild("CategoryHeader");
     auto* headerLayout = header->SetWidget(new ui::VerticalLayout);
     headerLayout->SetPadding({24, 24, 0, 6});

@@ -16,7 +16,6 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/VerticalLayout.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
 #include "ui/ResizeContent.h"
 #include "ui/SchoolYearTabs.h"
 #include "ui/ViewKit.h"
@@ -139,7 +138,7 @@ Get_Notes* BuildVideoNotes(Engine& e, Page& videoPage) {
 // ---- The recorded-classes page -------------------------------------------------------------
 
 Object* AddCardList(Page& page, const char* name) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     Object* list = content->CreateChild(name);
     auto* scroll = list->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical, Qt::Vertical));
     scroll->SetScrollbarVisible(false);

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -24,69 +23,15 @@
 #include "platform/ui/VerticalLayout.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
+#include "ui/Icons.h"
+#include "ui/ViewKit.h"
 
 namespace {
 
 namespace palette = ui::palette;
 
-// ---- Pictures: white on transparent ---------------------------------------------------------
-
-enum class Glyph { Play, Pause, FullOn, FullOff, Spinner, Check, Note };
-
-QImage Icon(Glyph glyph, int size = 64) {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size, size);
-    QPen pen(Qt::white, 0.09);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    switch (glyph) {
-    case Glyph::Play: {
-        QPolygonF tri;
-        tri << QPointF(0.3, 0.18) << QPointF(0.82, 0.5) << QPointF(0.3, 0.82);
-        p.setBrush(Qt::white);
-        p.drawPolygon(tri);
-        break;
-    }
-    case Glyph::Pause:
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(0.24, 0.18, 0.17, 0.64), 0.04, 0.04);
-        p.drawRoundedRect(QRectF(0.59, 0.18, 0.17, 0.64), 0.04, 0.04);
-        break;
-    case Glyph::FullOff:   // corners pointing out: enter full screen
-        for (const auto& [x, y, dx, dy] : {std::tuple{0.16, 0.16, 1, 1}, {0.84, 0.16, -1, 1}, {0.16, 0.84, 1, -1},
-                                           {0.84, 0.84, -1, -1}}) {
-            p.drawLine(QPointF(x, y), QPointF(x + dx * 0.22, y));
-            p.drawLine(QPointF(x, y), QPointF(x, y + dy * 0.22));
-        }
-        break;
-    case Glyph::FullOn:    // corners pointing in: leave full screen
-        for (const auto& [x, y, dx, dy] : {std::tuple{0.38, 0.38, -1, -1}, {0.62, 0.38, 1, -1}, {0.38, 0.62, -1, 1},
-                                           {0.62, 0.62, 1, 1}}) {
-            p.drawLine(QPointF(x, y), QPointF(x + dx * 0.22, y));
-            p.drawLine(QPointF(x, y), QPointF(x, y + dy * 0.22));
-        }
-        break;
-    case Glyph::Spinner:
-        p.setPen(QPen(palette::Accent.ToQColor(), 0.1, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(0.32, 0.32, 0.36, 0.36), 90 * 16, 270 * 16);
-        break;
-    case Glyph::Check:
-        p.drawLine(QPointF(0.2, 0.52), QPointF(0.42, 0.74));
-        p.drawLine(QPointF(0.42, 0.74), QPointF(0.82, 0.28));
-        break;
-    case Glyph::Note:
-        p.drawRoundedRect(QRectF(0.2, 0.14, 0.6, 0.72), 0.08, 0.08);
-        for (double y : {0.34, 0.5, 0.66}) p.drawLine(QPointF(0.32, y), QPointF(0.68, y));
-        break;
-    }
-    return img;
-}
+using icons::Glyph;
+using icons::Icon;
 
 // ---- Widgets --------------------------------------------------------------------------------
 
@@ -127,15 +72,6 @@ private:
     std::function<void()> onTap_;
 };
 
-ui::Label* AddLabel(Object* parent, const char* name, std::string_view text, int size, const ui::Color& color,
-                    bool bold = false) {
-    auto* label = parent->CreateChild(name)->SetWidget(new ui::Label(text));
-    label->SetFontSize(size);
-    label->SetBold(bold);
-    label->SetColor(color);
-    return label;
-}
-
 ui::Button* AddIconButton(Object* parent, const char* name, const QImage& picture, int side) {
     auto* button = parent->CreateChild(name)->SetWidget(new ui::Button);
     button->SetPicture(picture);
@@ -146,16 +82,11 @@ ui::Button* AddIconButton(Object* parent, const char* name, const QImage& pictur
     return button;
 }
 
+// The player's buttons are a little less round than the app's.
 ui::Button* AddTextButton(Object* parent, const char* name, std::string_view text, const ui::Color& fill,
                           const ui::Color& textColor, int height) {
-    auto* button = parent->CreateChild(name)->SetWidget(new ui::Button(text));
-    button->SetColor(fill);
-    button->SetTextColor(textColor);
-    button->SetFontSize(ui::text_size::Button);
-    button->SetBold(true);
+    auto* button = viewkit::AddTextButton(parent, name, text, fill, textColor, height);
     button->SetCornerRadius(12);
-    button->setCursor(Qt::PointingHandCursor);
-    ui::SetPreferredHeight(button, height);
     return button;
 }
 
@@ -182,7 +113,7 @@ void BackButton(Object* parent, Engine& engine) {
 // ---- The video page -------------------------------------------------------------------------
 
 PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     auto* column = content->widgetAs<ui::LayoutGroup>();
     if (column) column->SetSpacing(0);
 
@@ -191,7 +122,7 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     topRow->SetPadding({12, 16, 4, 10});
     topRow->SetSpacing(8);
     BackButton(top, engine);
-    auto* title = AddLabel(top, "txtTitleCourseMovie", "", ui::text_size::Title, palette::Text, true);
+    auto* title = viewkit::AddText(top, "txtTitleCourseMovie", "", ui::text_size::Title, palette::Text, true);
     title->SetWordWrap(true);
     topRow->BoxLayout()->setStretchFactor(title, 1);
 
@@ -227,7 +158,8 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
 
     Object* loadObject = area->CreateChild("LoadIcon");
     auto* loadIcon = loadObject->SetWidget(new ui::Image);
-    loadIcon->SetPicture(Icon(Glyph::Spinner, 96));
+    // A small ring in the middle of the video area.
+    loadIcon->SetPicture(icons::Spinner(96, palette::Accent.ToQColor(), 0.36, 0.1));
     loadIcon->SetPreserveAspect(true);
     loadIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -250,9 +182,9 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     auto* playImage = playImageObject->SetWidget(new ui::Image);
     playImage->SetPreserveAspect(true);
     playImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* current = AddLabel(row, "txtCurrentTimeVideo", "00:00:00", ui::text_size::Small, palette::Text);
+    auto* current = viewkit::AddText(row, "txtCurrentTimeVideo", "00:00:00", ui::text_size::Small, palette::Text);
     row->FindPath("txtCurrentTimeVideo")->SetActive(false);   // the total text shows the position too
-    auto* total = AddLabel(row, "txtMaxTimeVideo", "00:00:00 / 00:00:00", ui::text_size::Small, palette::Text);
+    auto* total = viewkit::AddText(row, "txtMaxTimeVideo", "00:00:00 / 00:00:00", ui::text_size::Small, palette::Text);
     rowLayout->BoxLayout()->setStretchFactor(total, 1);
     auto* speed = row->CreateChild("SpeedTime_Dropdown")->SetWidget(new ui::Dropdown);
     speed->AddOptions({"0.5x", "1.5x", "2x", "3x", "1x"});
@@ -261,7 +193,7 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     auto* volume = row->CreateChild("_audioVolumeSlider")->SetWidget(new ui::Slider);
     volume->setFixedWidth(64);
     volume->SetValueWithoutNotify(0.5f);
-    auto* full = AddIconButton(row, "bntFullScreen", Icon(Glyph::FullOff), 30);
+    auto* full = AddIconButton(row, "bntFullScreen", Icon(Glyph::FullScreenOff), 30);
     auto* sizes = row->FindPath("bntFullScreen")->AddComponent<Video_ElementsSizes>();
     sizes->width = 24;
     sizes->height = 24;
@@ -271,7 +203,7 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     auto* notesColumn = notes->SetWidget(new ui::VerticalLayout);
     notesColumn->SetPadding({16, 16, 14, 0});
     notesColumn->SetSpacing(8);
-    AddLabel(notes, "txtNotes", "Anotações", ui::text_size::Title, palette::Text, true);
+    viewkit::AddText(notes, "txtNotes", "Anotações", ui::text_size::Title, palette::Text, true);
     auto* scroll = notes->CreateChild("Scroll_Notes")->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
     scroll->SetBackground(ui::Color::Clear());
     notesColumn->BoxLayout()->setStretchFactor(scroll, 1);
@@ -293,8 +225,8 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
     layout->bntFullScreen = full;
     layout->Buttons_Video = buttons;
     layout->panelTop = page.gameObject()->Child("Header");
-    layout->FullScreenOn = Icon(Glyph::FullOn);
-    layout->FullScreenOff = Icon(Glyph::FullOff);
+    layout->FullScreenOn = Icon(Glyph::FullScreenOn);
+    layout->FullScreenOff = Icon(Glyph::FullScreenOff);
     layout->With_Aspectio_Area.widget = aspect->widget();
     layout->PanelTopVideo.widget = topRow;
     layout->Scroll_Notes.widget = scroll;
@@ -344,7 +276,7 @@ PlayerVideo* BuildVideoPage(Engine& engine, Page& page) {
 // ---- The quiz page --------------------------------------------------------------------------
 
 Get_Exercises* BuildExercisesPage(Engine& engine, Page& page) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     Object* body = content->CreateChild("Exercises");
     auto* column = body->SetWidget(new ui::VerticalLayout);
     column->SetPadding({20, 20, 8, 20});
@@ -353,19 +285,19 @@ Get_Exercises* BuildExercisesPage(Engine& engine, Page& page) {
     if (auto* group = content->widgetAs<ui::LayoutGroup>()) group->BoxLayout()->setStretchFactor(column, 1);
 
     BackButton(body, engine);
-    auto* title = AddLabel(body, "title_Season", "", ui::text_size::Title, palette::Text, true);
+    auto* title = viewkit::AddText(body, "title_Season", "", ui::text_size::Title, palette::Text, true);
     title->SetWordWrap(true);
     Object* marks = body->CreateChild("Content_CounterExercises");
     auto* marksRow = marks->SetWidget(new ui::HorizontalLayout);
     marksRow->SetSpacing(6);
     ui::SetPreferredHeight(marksRow, 14);
-    auto* question = AddLabel(body, "txt_Question", "", ui::text_size::Body, palette::Text);
+    auto* question = viewkit::AddText(body, "txt_Question", "", ui::text_size::Body, palette::Text);
     question->SetWordWrap(true);
     auto* answer = body->CreateChild("if_Answer")->SetWidget(new ui::TextInput);
     answer->SetPlaceholder("Digite sua resposta");
     ui::SetPreferredHeight(answer, 46);
     auto* send = AddTextButton(body, "bnt_SendAnswer", "Enviar resposta", palette::Accent, palette::TextOnAccent, 48);
-    auto* verdict = AddLabel(body, "label_wrongAnswer", "", ui::text_size::Body, palette::Text, true);
+    auto* verdict = viewkit::AddText(body, "label_wrongAnswer", "", ui::text_size::Body, palette::Text, true);
     verdict->SetRich(true);
     verdict->SetWordWrap(true);
 
@@ -409,14 +341,14 @@ Card_Task* BuildCardTask(Object& parent) {
     auto* texts = textsObject->SetWidget(new ui::VerticalLayout);
     texts->SetSpacing(4);
     card->BoxLayout()->setStretchFactor(texts, 1);
-    auto* title = AddLabel(textsObject, "txtTitle", "", ui::text_size::Body, palette::Text, true);
+    auto* title = viewkit::AddText(textsObject, "txtTitle", "", ui::text_size::Body, palette::Text, true);
     title->SetWordWrap(true);
-    auto* description = AddLabel(textsObject, "txtDescription", "", ui::text_size::Small, palette::TextMuted);
+    auto* description = viewkit::AddText(textsObject, "txtDescription", "", ui::text_size::Small, palette::TextMuted);
     description->SetWordWrap(true);
     Object* infoRow = textsObject->CreateChild("Info");
     auto* info = infoRow->SetWidget(new ui::HorizontalLayout);
     info->SetSpacing(6);
-    auto* duration = AddLabel(infoRow, "timeWatched", "", ui::text_size::Small, palette::TextMuted);
+    auto* duration = viewkit::AddText(infoRow, "timeWatched", "", ui::text_size::Small, palette::TextMuted);
     auto* done = infoRow->CreateChild("checkTaskDone")->SetWidget(new ui::Image);
     done->SetPicture(Icon(Glyph::Check, 32));
     done->SetColor(palette::Accent);
@@ -434,7 +366,7 @@ Card_Task* BuildCardTask(Object& parent) {
     Object* panel = textsObject->CreateChild("PanelTask");
     auto* panelColumn = panel->SetWidget(new ui::VerticalLayout);
     panelColumn->SetSpacing(6);
-    auto* taskText = AddLabel(panel, "descriptionTask", "", ui::text_size::Small, palette::Text);
+    auto* taskText = viewkit::AddText(panel, "descriptionTask", "", ui::text_size::Small, palette::Text);
     taskText->SetWordWrap(true);
     auto* taskButton = AddTextButton(panel, "bnt_Task", "Fazer exercícios", palette::FieldBackground, palette::Text, 32);
     taskButton->SetFontSize(ui::text_size::Small);

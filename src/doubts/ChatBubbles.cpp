@@ -392,8 +392,7 @@ void Chat_Card_Message::Open_ImageViewer() {
     viewer->Show(RealAddress(fileUrl) ? fileUrl : std::string(), own);
     Screen_Controller* sc = Find<Screen_Controller>(true);
     if (!sc) return;
-    if (GoBack* back = Find<GoBack>(true)) back->BackToPage.push_back(sc->actives_Pages.Page_Chat);
-    sc->NavigateToPage(sc->actives_Pages.Page_Chat_ImageViewer);
+    if (GoBack* back = Find<GoBack>(true)) back->Open(&Actives_Pages::Page_Chat_ImageViewer, &Actives_Pages::Page_Chat);
     // What comes while the viewer covers the chat is read once the user is back in it.
     if (Chat_WebSocket* chat = chat_WebSocket.get()) chat->Send_MessagesAlreadyReadWhenShown();
 }

@@ -27,7 +27,8 @@
 #include "platform/ui/VerticalLayout.h"
 #include "shell/DutySwitch.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
+#include "ui/Icons.h"
+#include "ui/ViewKit.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ Object* AddSection(Object* scroll, const char* caption, const char* listName, Ob
 }
 
 ui::ScrollView* AddScroll(Page& page, const char* name, Object*& object) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     object = content->CreateChild(name);
     auto* scroll = object->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Vertical));
     scroll->SetScrollbarVisible(false);
@@ -307,13 +308,13 @@ Object* MakeSubjectTile(Object& parent) {
 
 using namespace doubtviews;
 
-QImage ChatDefaultIcon(int size) { return DefaultProfileIcon(size); }
+QImage ChatDefaultIcon(int size) { return icons::DefaultProfileIcon(size); }
 
 // ---- The chat page --------------------------------------------------------------------------
 
 Chat_WebSocket* BuildChatPage(Engine& e, Page& page, Object* tabButton) {
     e.BeginBuild();
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     auto* chat = page.gameObject()->AddComponent<Chat_WebSocket>();
     chat->Page_Chat = &page;
     chat->Sprite_DefaultIcon = ChatDefaultIcon();
@@ -492,7 +493,7 @@ StudentArea* BuildStudentDoubtsPage(Engine& e, Page& doubts, Page& seeAll) {
 
 PinchAndZoom* BuildImageViewerPage(Engine& e, Page& page, Chat_WebSocket* chat) {
     e.BeginBuild();
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     auto* viewer = page.gameObject()->AddComponent<PinchAndZoom>();
     Object* scrollObject = content->CreateChild("ImageScroll");
     auto* scroll = scrollObject->SetWidget(new ui::ScrollView(ui::ScrollView::Scroll::Both));

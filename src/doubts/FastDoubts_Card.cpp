@@ -193,12 +193,11 @@ void FastDoubts_Card::OpenFromCache(bool teacher) {
         build(found, !isHistoric_SeeAll);
     }
     if (sc) {
-        Page* back = isHistoric_SeeAll ? sc->actives_Pages.Page_Fastdoubt_Historic_SeeAll
-                     : teacher         ? sc->actives_Pages.Page_Doubts_Teacher_Classes
-                                       : sc->actives_Pages.Page_Doubts_Student_Classes;
-        if (GoBack* g = Lazy(goBack, true)) g->BackToPage.push_back(back);
+        const GoBack::PageSlot back = isHistoric_SeeAll ? &Actives_Pages::Page_Fastdoubt_Historic_SeeAll
+                                      : teacher         ? &Actives_Pages::Page_Doubts_Teacher_Classes
+                                                        : &Actives_Pages::Page_Doubts_Student_Classes;
         chat->MobileKeyboard_noFocused();
-        sc->NavigateToPage(sc->actives_Pages.Page_Chat);
+        if (GoBack* g = Lazy(goBack, true)) g->Open(&Actives_Pages::Page_Chat, back);
     }
     if (txt_TypingMode && txt_TypingMode->isVisibleTo(txt_TypingMode->parentWidget()))
         chat->SetSubjectText(txt_TypingMode->Text());

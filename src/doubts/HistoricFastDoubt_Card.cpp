@@ -86,10 +86,9 @@ void HistoricFastDoubt_Card::GetMessage() {
     if (Object* badge = Badge_Notify.get()) badge->SetActive(false);
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!sc) return;
-    Page* back = isHistoric_SeeAll ? sc->actives_Pages.Page_Fastdoubt_Historic_SeeAll
-                                   : sc->actives_Pages.Page_Doubts_Student_Classes;
-    if (GoBack* g = Lazy(goBack, true)) g->BackToPage.push_back(back);
-    sc->NavigateToPage(sc->actives_Pages.Page_Chat);
+    const GoBack::PageSlot back = isHistoric_SeeAll ? &Actives_Pages::Page_Fastdoubt_Historic_SeeAll
+                                                    : &Actives_Pages::Page_Doubts_Student_Classes;
+    if (GoBack* g = Lazy(goBack, true)) g->Open(&Actives_Pages::Page_Chat, back);
     // The mark names the doubt only while the chat is on screen.
     chat->Send_MessagesAlreadyReadWhenShown();
 }

@@ -454,8 +454,8 @@ void ProfessorArea::Open_Fastdoubt_SeeAll_Historic() {
     if (seeAllAsk_.Ask(*this, {})) seeAllAsk_.routine = StartRoutine(Get_Quetions_SubjectID_Historic_SeeAll());
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!sc) return;
-    if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.Page_Doubts_Teacher_Classes);
-    sc->NavigateToPage(sc->actives_Pages.Page_Fastdoubt_Historic_SeeAll);
+    if (GoBack* back = Lazy(goBack, true))
+        back->Open(&Actives_Pages::Page_Fastdoubt_Historic_SeeAll, &Actives_Pages::Page_Doubts_Teacher_Classes);
 }
 
 Routine ProfessorArea::Get_Quetions_SubjectID_Historic_SeeAll() {

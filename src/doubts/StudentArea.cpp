@@ -411,8 +411,8 @@ void StudentArea::Open_Fastdoubt_SeeAll_Historic() {
     if (seeAllAsk_.Ask(*this, {})) seeAllAsk_.routine = StartRoutine(Get_Quetions_UserID_Historic_SeeAll());
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!sc) return;
-    if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.Page_Doubts_Student_Classes);
-    sc->NavigateToPage(sc->actives_Pages.Page_Fastdoubt_Historic_SeeAll);
+    if (GoBack* back = Lazy(goBack, true))
+        back->Open(&Actives_Pages::Page_Fastdoubt_Historic_SeeAll, &Actives_Pages::Page_Doubts_Student_Classes);
 }
 
 Routine StudentArea::Get_Quetions_UserID_Historic_SeeAll() {
@@ -495,10 +495,10 @@ void OpenChat::OpenChat_Click() {
     chat->ResumeNewDoubt();
     chat->AnchorContent(1);
     if (!sc) return;
-    Page* back = sc->ProfileType == "Student" || sc->ProfileType == "Parent" ? sc->actives_Pages.Page_Doubts_Student_Classes
-                                                                             : sc->actives_Pages.Page_Doubts_Teacher_Classes;
-    if (GoBack* g = Lazy(goBack, true)) g->BackToPage.push_back(back);
-    sc->NavigateToPage(sc->actives_Pages.Page_Chat);
+    const GoBack::PageSlot back = sc->ProfileType == "Student" || sc->ProfileType == "Parent"
+                                      ? &Actives_Pages::Page_Doubts_Student_Classes
+                                      : &Actives_Pages::Page_Doubts_Teacher_Classes;
+    if (GoBack* g = Lazy(goBack, true)) g->Open(&Actives_Pages::Page_Chat, back);
 }
 
 void OpenChat::Show_Toast_Unavailable() {

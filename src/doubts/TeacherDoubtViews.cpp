@@ -18,7 +18,6 @@
 #include "platform/ui/Style.h"
 #include "platform/ui/VerticalLayout.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
 #include "shell/DutySwitch.h"
 
 namespace {

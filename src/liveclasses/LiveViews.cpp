@@ -20,7 +20,6 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/VerticalLayout.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
 #include "shell/Screen_Controller.h"
 #include "liveclasses/ClassicSRIA_Attendence.h"
 #include "liveclasses/ClassicSRIA_Lives.h"
@@ -263,7 +262,7 @@ public:
 };
 
 void BuildLivePage(Page& page) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     Object* area = Column(content, "LiveClasses", 10);
     Stretch(content, area);
     if (auto* g = dynamic_cast<ui::LayoutGroup*>(area->widget())) g->SetPadding({20, 20, 8, 12});
@@ -305,7 +304,7 @@ void BuildLivePage(Page& page) {
 }
 
 void BuildCalendarPage(Page& page, GetStudents_Atendence& roll) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     Object* area = Column(content, "RollCall", 8);
     Stretch(content, area);
     if (auto* g = dynamic_cast<ui::LayoutGroup*>(area->widget())) g->SetPadding({20, 20, 8, 12});
@@ -338,7 +337,7 @@ void BuildCalendarPage(Page& page, GetStudents_Atendence& roll) {
 }
 
 void BuildHistoryPage(Page& page, GetStudents_Atendence& roll) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     Object* area = Column(content, "RollCallHistory", 8);
     Stretch(content, area);
     if (auto* g = dynamic_cast<ui::LayoutGroup*>(area->widget())) g->SetPadding({20, 20, 8, 12});
@@ -352,7 +351,7 @@ void BuildHistoryPage(Page& page, GetStudents_Atendence& roll) {
 }
 
 void BuildPresencePage(Page& page, GetStudents_Atendence& roll) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     Object* area = Column(content, "Presence", 8);
     Stretch(content, area);
     if (auto* g = dynamic_cast<ui::LayoutGroup*>(area->widget())) g->SetPadding({20, 20, 8, 12});
@@ -436,20 +435,10 @@ void BuildPresencePage(Page& page, GetStudents_Atendence& roll) {
     roll.bntSendListPresenceAndNotPresence->SetActive(false);
 }
 
-// A dim layer over everything with its content centred.
-Object* Shade(Object* parent, const char* name) {
-    Object* o = parent->CreateChild(name);
-    auto* dim = o->SetWidget(new ui::VerticalLayout);
-    dim->SetColor(ui::Color32(8, 9, 14, 170));
-    dim->SetChildForceExpand(false, false);
-    dim->SetChildAlignment(Qt::AlignCenter);
-    return o;
-}
-
 // The busy overlay over the presence page and the yes/no dialog, both over everything.
 void BuildOverlays(Engine& e, GetStudents_Atendence& roll) {
     Object* overlayRoot = e.CreateObject("ScreenLoad_SendPresences_Root");
-    Object* overlay = Shade(overlayRoot, "ScreenLoad_SendPresences");
+    Object* overlay = viewkit::AddShade(overlayRoot, "ScreenLoad_SendPresences");
     auto* text = Text(overlay, "Text", "", ui::text_size::Title, palette::Text, true);
     text->SetAlignment(Qt::AlignCenter);
     overlay->SetActive(false);
@@ -457,14 +446,8 @@ void BuildOverlays(Engine& e, GetStudents_Atendence& roll) {
 
     Object* root = e.CreateObject("Confirmation");
     auto* dialog = root->AddComponent<Confirmation>();
-    Object* panel = Shade(root, "Child_Hide");
-    Object* cardObject = panel->CreateChild("Card");
-    auto* card = cardObject->SetWidget(new ui::VerticalLayout);
-    card->SetColor(palette::CardBackground);
-    card->SetCornerRadius(20);
-    card->SetPadding({24, 24, 28, 22});
-    card->SetSpacing(22);
-    card->setFixedWidth(310);
+    Object* panel = viewkit::AddShade(root, "Child_Hide");
+    Object* cardObject = viewkit::AddDialogCard(panel, "Card");
     dialog->Title = Text(cardObject, "Title", "", ui::text_size::Button, palette::Text, true);
     dialog->Title->SetAlignment(Qt::AlignCenter);
     // The questions run to four lines at this width.

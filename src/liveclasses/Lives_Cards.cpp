@@ -95,8 +95,7 @@ void Lives_Cards::Open_Attendence() {
     roll->Get_TeacherAttendence_Subjects(schoolid, levelid, roomid, user);
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!sc) return;
-    if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.Page_Live_Classes);
-    sc->NavigateToPage(sc->actives_Pages.Page_SubjectsAttendences);
+    if (GoBack* back = Lazy(goBack, true)) back->Open(&Actives_Pages::Page_SubjectsAttendences, &Actives_Pages::Page_Live_Classes);
 }
 
 void Lives_Cards::WatchCourse_Video() {
@@ -105,8 +104,7 @@ void Lives_Cards::WatchCourse_Video() {
     ClassVideoPlayer* page = Lazy(_playerVideo, true);
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (!page || !sc) return;
-    if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.Page_Live_Classes);
-    sc->NavigateToPage(sc->actives_Pages.Page_Video);
+    if (GoBack* back = Lazy(goBack, true)) back->Open(&Actives_Pages::Page_Video, &Actives_Pages::Page_Live_Classes);
     ClassVideo video;
     video.isClasses = isClasses;
     video.isCourses = isCourses;

@@ -12,7 +12,6 @@
 #include "shell/GoBack.h"
 #include "shell/Messages.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
 #include "shell/Push_Registration.h"
 #include "shell/Reload_Dashboard.h"
 #include "shell/RemoteConfig.h"

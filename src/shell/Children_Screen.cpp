@@ -87,8 +87,7 @@ void Children_Screen::Open_Screen() {
         if (std::find(pages.begin(), pages.end(), panel) != pages.end()) sc->NavigateToPage(panel);
         else panel->Show();
     }
-    if (GoBack* back = Lazy(goBack, true))
-        if (sc) back->BackToPage.push_back(sc->actives_Pages.Page_SelectChild);
+    if (GoBack* back = Lazy(goBack, true)) back->Push(&Actives_Pages::Page_SelectChild);
 }
 
 void Children_Screen::Close_Screen() { Populate_UserData_Screen(); }

@@ -101,7 +101,7 @@ void GetUserData::Update_Data() {
 }
 
 void GetUserData::OpenScreen_CLick() {
-    if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(BackToPage.get());
+    if (GoBack* back = Lazy(goBack, true)) back->Push(BackToPage.get());
     if (User_Screen* page = Lazy(user_Screen, true)) page->Open_Screen();
 }
 
@@ -110,11 +110,9 @@ void GetUserData::Call_ExtraScreen() {
     Screen_Controller* sc = Find<Screen_Controller>(true);
     if (!back || !sc) return;
     if (IsTeacherKind(ProfileType) && schools.size() > 1) {
-        back->BackToPage.push_back(BackToPage.get());
-        sc->NavigateToPage(sc->actives_Pages.Page_SelectSchool);
+        back->Open(&Actives_Pages::Page_SelectSchool, BackToPage.get());
     } else if (ProfileType == "Parent" && children.size() > 1) {
-        back->BackToPage.push_back(BackToPage.get());
-        sc->NavigateToPage(sc->actives_Pages.Page_SelectChild);
+        back->Open(&Actives_Pages::Page_SelectChild, BackToPage.get());
         if (Children_Screen* chooser = Lazy(children_Screen, true)) {
             chooser->children = children;
             chooser->Populate_UserData_Screen();
@@ -123,7 +121,7 @@ void GetUserData::Call_ExtraScreen() {
 }
 
 void GetUserData::OpenScreen_Childrens_CLick() {
-    if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(BackToPage.get());
+    if (GoBack* back = Lazy(goBack, true)) back->Push(BackToPage.get());
     if (Children_Screen* chooser = Lazy(children_Screen, true)) {
         chooser->children = children;
         chooser->Populate_UserData_Screen();

@@ -97,3 +97,31 @@ void GoBack::Back_ToScene_Delay(double delay) { Invoke(&GoBack::Back_ToScene, de
 void GoBack::GoBack_Screen(Page* page) {
     if (Screen_Controller* sc = Lazy(screen_Controller)) sc->NavigateToPage(page);
 }
+
+Page* GoBack::PageIn(PageSlot slot) {
+    Screen_Controller* sc = Lazy(screen_Controller, true);
+    return sc && slot ? sc->actives_Pages.*slot : nullptr;
+}
+
+void GoBack::Push(Page* page) { BackToPage.push_back(page); }
+
+// An empty slot (a page this scene does not have) is nothing to return to.
+void GoBack::Push(PageSlot slot) {
+    if (Page* page = PageIn(slot)) Push(page);
+}
+
+void GoBack::Open(PageSlot to, PageSlot from) {
+    Push(from);
+    if (Screen_Controller* sc = Lazy(screen_Controller, true); sc && to) sc->NavigateToPage(sc->actives_Pages.*to);
+}
+
+void GoBack::Open(PageSlot to, Page* from) {
+    Screen_Controller* sc = Lazy(screen_Controller, true);
+    if (!sc || !to) return;
+    Push(from);
+    sc->NavigateToPage(sc->actives_Pages.*to);
+}
+
+bool GoBack::Holds(const Page* page) const {
+    return page && std::find(BackToPage.begin(), BackToPage.end(), page) != BackToPage.end();
+}

@@ -113,8 +113,7 @@ void Message_Card::Start() {
 void Message_Card::ViewMessage() {
     Screen_Controller* sc = Lazy(screen_Controller, true);
     if (sc) {
-        if (GoBack* back = Lazy(goBack, true)) back->BackToPage.push_back(sc->actives_Pages.Page_Messages);
-        sc->NavigateToPage(sc->actives_Pages.Page_MessagesInbox);
+        if (GoBack* back = Lazy(goBack, true)) back->Open(&Actives_Pages::Page_MessagesInbox, &Actives_Pages::Page_Messages);
     }
     if (Messages* board = message.get())
         board->OpenMessage(sender, body ? body->Text() : std::string(), date ? date->Text() : std::string(), messageID,

@@ -77,7 +77,7 @@ void PagesAndObjectsToHideByProfiles::LoadOnStart() {
     SaveFile& save = *services().saveFile;
     const Actives_Pages& pages = sc->actives_Pages;
     const auto openChooser = [&](Page* chooser) {
-        if (back) back->BackToPage.push_back(pages.Page_Home_Courses);
+        if (back) back->Push(pages.Page_Home_Courses);
         sc->NavigateToPage(chooser);
     };
 

@@ -6,7 +6,7 @@
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Style.h"
-#include "shell/ProfileViews.h"
+#include "ui/ViewKit.h"
 
 namespace palette = ui::palette;
 
@@ -16,7 +16,7 @@ bool InCurrentList(const Screen_Controller& sc, const Page* page) {
 }
 
 Object* AddSwitchRow(Page& page, const char* name) {
-    Object* content = PageContent(page);
+    Object* content = viewkit::PageContent(page);
     Object* row = content->CreateChild(name);
     row->SetSiblingIndex(content->Child("UserHeader") ? 1 : 0);
     auto* layout = row->SetWidget(new ui::HorizontalLayout);

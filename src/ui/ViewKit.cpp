@@ -11,6 +11,12 @@
 
 namespace viewkit {
 
+Object* PageContent(const Component& page) {
+    Object* o = page.gameObject();
+    if (Object* content = o->Child("Content")) return content;
+    return o;
+}
+
 void Stretch(Object* parent, QWidget* child, int factor) {
     if (!parent || !child || !parent->widget()) return;
     if (auto* group = dynamic_cast<ui::LayoutGroup*>(parent->widget())) group->BoxLayout()->setStretchFactor(child, factor);
@@ -54,6 +60,26 @@ ui::ScrollView* AddList(Object* parent, const char* name, int spacing, ui::Paddi
     scroll->SetScrollbarVisible(false);
     Stretch(parent, scroll, 1);
     return scroll;
+}
+
+Object* AddShade(Object* parent, const char* name) {
+    Object* shade = parent->CreateChild(name);
+    auto* layout = shade->SetWidget(new ui::VerticalLayout);
+    layout->SetColor(ui::Color32(8, 9, 14, 170));
+    layout->SetChildForceExpand(false, false);
+    layout->SetChildAlignment(Qt::AlignCenter);
+    return shade;
+}
+
+Object* AddDialogCard(Object* shade, const char* name) {
+    Object* card = shade->CreateChild(name);
+    auto* layout = card->SetWidget(new ui::VerticalLayout);
+    layout->SetColor(ui::palette::CardBackground);
+    layout->SetCornerRadius(20);
+    layout->SetPadding({24, 24, 28, 22});
+    layout->SetSpacing(22);
+    layout->setFixedWidth(310);
+    return card;
 }
 
 namespace {

@@ -14,6 +14,9 @@
 
 namespace viewkit {
 
+// Where a page's own content goes: the "Content" child of the page's object, or the object itself.
+Object* PageContent(const Component& page);
+
 // Gives a child of a layout group (or of a widget with a box layout) the room that is left.
 void Stretch(Object* parent, QWidget* child, int factor);
 
@@ -30,6 +33,12 @@ Object* AddColumn(Object* parent, const char* name, ui::Padding padding, int spa
 
 // A vertical scrolled list without a scroll bar, taking the room left in `parent`.
 ui::ScrollView* AddList(Object* parent, const char* name, int spacing, ui::Padding padding = {});
+
+// A veil that dims all of `parent` under a dialog and centres what it holds.
+Object* AddShade(Object* parent, const char* name);
+
+// A dialog's card on a shade: a rounded column of a fixed width.
+Object* AddDialogCard(Object* shade, const char* name);
 
 // A card: a tappable rounded area whose children's widgets go into a column (or a row) inside
 // it, as tall as they need.

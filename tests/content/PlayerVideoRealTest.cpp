@@ -63,7 +63,7 @@ protected:
 
     Card_Task& Card(const Getdata_db::CoursesSeasonMovies& movie) {
         Switcher().NavigateToPage(Switcher().actives_Pages.Page_Infos_Courses);
-        Object* list = PageContent(*Switcher().actives_Pages.Page_Infos_Courses);
+        Object* list = viewkit::PageContent(*Switcher().actives_Pages.Page_Infos_Courses);
         Card_Task& c = *app().engine().Instantiate(CardTaskTemplate(), *list)->GetComponent<Card_Task>();
         c.isCourses = true;
         c.CourseID = movie.courseid.Str();

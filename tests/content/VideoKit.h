@@ -18,7 +18,7 @@
 #include "records/Getdata_db.h"
 #include "shell/GoBack.h"
 #include "shell/Page.h"
-#include "shell/ProfileViews.h"
+#include "ui/ViewKit.h"
 #include "shell/Screen_Controller.h"
 #include "support/AppHarness.h"
 #include "ui/Toast.h"
@@ -89,7 +89,7 @@ struct VideoWorld {
     // A course card on the course page, as the page fills one.
     Card_Task& CourseCard(const std::string& movie, const std::string& watched = " ", const std::string& status = " ",
                           const std::string& url = kUrl) {
-        Object* list = PageContent(*pages().Page_Infos_Courses);
+        Object* list = viewkit::PageContent(*pages().Page_Infos_Courses);
         Object* o = app.engine().Instantiate(CardTaskTemplate(), *list);
         Card_Task& c = *o->GetComponent<Card_Task>();
         c.isCourses = true;

@@ -18,7 +18,6 @@
 #include "shell/GoBack.h"
 #include "shell/Page.h"
 #include "shell/PagesAndObjectsToHideByProfiles.h"
-#include "shell/ProfileViews.h"
 #include "shell/Screen_Controller.h"
 #include "shell/StoredLogin.h"
 #include "shell/Teacher_ChangeSchool.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileKit.h"
+#include "support/CapturingLog.h"
 
 using namespace profiletest;
 using ::testing::ElementsAre;
@@ -97,6 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
                       HiddenCase{"FastDoubtsTeacher", "Teacher_FastDoubts", "", 0, true, true, true, false},
                       HiddenCase{"CalendlyTeacher", "Teacher_Calendly", "", 0, true, true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every name the shaping hides by stands in the main scene: a lookup that finds nothing hides
+// nothing, and says so.
+TEST(ShapingLookups, FindEveryObjectTheyNameInTheMainScene) {
+    CapturingLog log;
+    MainWorld w;
+    SeedLogin(w.app, "Student", "2Ano");
+    w.Open(0.1);
+    EXPECT_FALSE(log.Contains("Profile shaping: no object named")) << log.Joined();
+    const auto* shaping = w.app.Find<PagesAndObjectsToHideByProfiles>(true);
+    ASSERT_NE(shaping, nullptr);
+    EXPECT_TRUE(shaping->Button_CalendlyToSelect && shaping->Button_ClassesToSelect);
+}
 
 // ---- The loading page -------------------------------------------------------------------------
 

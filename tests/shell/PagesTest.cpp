@@ -269,6 +269,54 @@ TEST(BackStep, ADelayedStepRunsAfterItsDelay) {
     EXPECT_EQ(s.Shown(), std::vector<Page*>{s.pages().Page_Messages});
 }
 
+// A screen that opens another page names both by their fields: the page it shows and the one a
+// back step returns to.
+struct OpenCase {
+    const char* kind;
+    Page* Actives_Pages::*to;
+    Page* Actives_Pages::*from;
+};
+
+class OpenFrom : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenFrom, ShowsThePageAndTheNextBackStepReturnsWhereItCameFrom) {
+    const OpenCase& c = GetParam();
+    MainScene s(c.kind);
+    s.Open(s.pages().*c.from);
+    s.back->BackToPage.clear();
+    s.back->Open(c.to, c.from);
+    EXPECT_EQ(s.Shown(), std::vector<Page*>{s.pages().*c.to});
+    EXPECT_EQ(s.back->BackToPage, std::vector<Page*>{s.pages().*c.from});
+    EXPECT_TRUE(s.back->Holds(s.pages().*c.from));
+    EXPECT_FALSE(s.back->Holds(s.pages().*c.to));
+    s.back->Back_ToScene();
+    EXPECT_EQ(s.Shown(), std::vector<Page*>{s.pages().*c.from});
+    EXPECT_TRUE(s.back->BackToPage.empty());
+    EXPECT_FALSE(s.back->Holds(s.pages().*c.from));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, OpenFrom,
+    ::testing::Values(OpenCase{"Student", &Actives_Pages::Page_Activity_SeeAll, &Actives_Pages::Page_Activity},
+                      OpenCase{"Teacher", &Actives_Pages::Page_SubjectsAttendences, &Actives_Pages::Page_Live_Classes},
+                      OpenCase{"Parent", &Actives_Pages::Page_MessagesInbox, &Actives_Pages::Page_Messages},
+                      OpenCase{"Student", &Actives_Pages::Page_Chat, &Actives_Pages::Page_Doubts_Student_Classes}),
+    [](const auto& info) { return std::string(info.param.kind) + "_" + std::to_string(info.index); });
+
+TEST(BackStack, APageTheSceneDoesNotHaveIsNothingToReturnTo) {
+    MainScene s("Student");
+    s.Open(s.pages().Page_Messages);
+    s.back->BackToPage.clear();
+    s.sc->actives_Pages.Page_Calendly_All = nullptr;
+    s.back->Push(&Actives_Pages::Page_Calendly_All);
+    s.back->Open(&Actives_Pages::Page_MessagesInbox, &Actives_Pages::Page_Calendly_All);
+    EXPECT_TRUE(s.back->BackToPage.empty());
+    EXPECT_FALSE(s.back->Holds(nullptr));
+    EXPECT_EQ(s.Shown(), std::vector<Page*>{s.pages().Page_MessagesInbox}) << "the page itself still opens";
+    s.back->Push(&Actives_Pages::Page_Messages);
+    EXPECT_EQ(s.back->BackToPage, std::vector<Page*>{s.pages().Page_Messages});
+}
+
 // ---- The back key -----------------------------------------------------------------------------
 
 struct BackKeyCase {

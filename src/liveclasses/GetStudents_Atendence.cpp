@@ -5,6 +5,7 @@
 #include "liveclasses/ClassicSRIA_Attendence.h"
 #include "liveclasses/Confirmation.h"
 #include "liveclasses/Lives_Cards.h"
+#include "platform/runtime/Requests.h"
 #include "platform/runtime/RetryPacer.h"
 #include "platform/services/Dates.h"
 #include "platform/services/DeviceClock.h"
@@ -25,6 +26,7 @@ constexpr const char* kAnotherTeacherSave = "Esta aula não é sua.\nDeseja Real
 constexpr const char* kBackQuestion = "Você fez alterações na lista de chamada, gostaria de salvar antes de sair?";
 constexpr const char* kTokenQuestion =
     "Você já tem um token gerado, se gerar outro, o antigo será invalidado. \nDeseja continuar?";
+constexpr const char* kTokenNoAnswer = "Sem resposta do servidor. Tente gerar o código novamente.";
 const ui::Color kRed = ui::Color32(220, 53, 69, 255);
 
 void Show(const Ref<Object>& o, bool on) {
@@ -52,6 +54,17 @@ void SetText(const QPointer<ui::Label>& l, std::string_view text) {
 }
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// A JSON exchange that fails once the back end falls silent (or takes too long in all), so that
+// a hang is asked again like any failure.
+HttpRequest DeadlinedJson(const char* method, std::string url, std::string body = {}) {
+    HttpRequest r;
+    r.method = method;
+    r.url = std::move(url);
+    r.body = std::move(body);
+    r.headers = JsonHeaders();
+    return WithAnswerDeadlines(std::move(r));
+}
 
 std::string Caption(const char* word, size_t count) {
     return count == 0 ? std::string(word) : std::string(word) + " (" + std::to_string(count) + ")";
@@ -169,8 +182,9 @@ void GetStudents_Atendence::StopCodeRequest() {
     if (!IsRoutineRunning(tokenLoad_)) return;
     StopRoutine(tokenLoad_);
     // The stopped request no longer answers, so its busy looks are undone here.
+    tokenAsking_ = false;
     CodeButtonLook(false);
-    HideOverlay();
+    RefreshOverlay();
 }
 
 void GetStudents_Atendence::Get_TeacherAttendence_Subjects(std::string school, std::string level, std::string room,
@@ -185,12 +199,7 @@ Routine GetStudents_Atendence::Get_TeacherSubjectsAttendence(std::string school,
     const std::string url = RestUrl(services(), "/prod/school/level/subject/class",
                                     {{"schoolid", school}, {"levelid", level}, {"roomid", room}, {"userid", user}});
     List<Getdata_db::ClassSubjectTeacherBySchoolidLevelidRoomid> answer;
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        if (reply.Ok() && json::ReadList(reply.text, answer, &error)) break;
-        Log("Roll call subjects: " + error);
-    }
+    co_await GetUntilRead(*services().http, url, "Roll call subjects", ReadsInto(answer));
     // The answer of a room left meanwhile is not this room's.
     if (school != schoolID || level != levelID || room != roomID) co_return;
     classSubjectTeacherBySchoolidLevelidRoomid = std::move(answer);
@@ -237,12 +246,7 @@ Routine GetStudents_Atendence::Get_ClassesCalendarSchoolIdLevelIdSubjectId(std::
                 {{"schoolid", school}, {"levelid", level}, {"subjectid", subject}, {"roomid", room},
                  {"userid", services().prefs->GetString("UserID")}});
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> answer;
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        if (reply.Ok() && json::ReadList(reply.text, answer, &error)) break;
-        Log("Roll call calendar: " + error);
-    }
+    co_await GetUntilRead(*services().http, url, "Roll call calendar", ReadsInto(answer));
     // Another room or subject since: the answer would fill the wrong lists.
     if (school != schoolID || level != levelID || room != roomID || SelectedSubjectKey() != subject) {
         Log("Roll call calendar: answer for " + subject + " dropped, no longer selected");
@@ -299,20 +303,24 @@ Routine GetStudents_Atendence::Get_ClassesCalendarSchoolIdLevelIdSubjectId_Histo
                 {{"schoolid", school}, {"levelid", level}, {"subjectid", subject}, {"roomid", room},
                  {"userid", services().prefs->GetString("UserID")}});
     List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid> answer;
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        if (auto* a = Lazy(classicSRIA_Attendence_Historics_SeeAll, true)) {
-            a->Data.resize(a->Data.empty() ? 0 : 1);
-            if (!a->Data.empty()) a->Data[0].date = "Carregando...", a->Data[0].enddate.clear();
-            a->ChangeModelsAndReset(int(a->Data.size()));
-        }
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        if (reply.Ok() && json::ReadList(reply.text, answer, &error)) break;
-        Log("Roll call history: " + error);
-    }
+    // Each attempt starts on the loading card: the first here, the next ones from the failure
+    // before them (the list is not rebuilt in the pause between).
+    SimulateLoading_HistorySeeAll();
+    co_await GetUntilRead(*services().http, url, "Roll call history", ReadsInto(answer), nullptr,
+                          [self = Ref<GetStudents_Atendence>(this)](const std::string&) {
+                              if (self) self->SimulateLoading_HistorySeeAll();
+                          });
     if (school != schoolID || level != levelID || room != roomID || SelectedSubjectKey() != subject) co_return;
     classCalendarBySchoolidLevelidSubjectid_HistoricSeeAll = std::move(answer);
     Populate_TeacherSubjectsAttendence_Historic_SeeAll(true);
+}
+
+void GetStudents_Atendence::SimulateLoading_HistorySeeAll() {
+    auto* a = Lazy(classicSRIA_Attendence_Historics_SeeAll, true);
+    if (!a) return;
+    a->Data.resize(a->Data.empty() ? 0 : 1);
+    if (!a->Data.empty()) a->Data[0].date = "Carregando...", a->Data[0].enddate.clear();
+    a->ChangeModelsAndReset(int(a->Data.size()));
 }
 
 void GetStudents_Atendence::Populate_TeacherSubjectsAttendence_Historic_SeeAll(bool cleanFilter) {
@@ -373,6 +381,8 @@ void GetStudents_Atendence::OpenClass(const OpenedClass& c) {
     SetText(txt_RoomID_Info, info);
     SetText(txt_RoomID_Info_Online, info);
     CodeState(c.attendancetoken);
+    // The overlay tells what is on its way for this class, not for the one open before.
+    RefreshOverlay();
     if (c.teacherid == teacherid) {
         ContinueOpening(c.isHistoric_SeeAll, c.schoolid, c.levelid, c.subjectid, c.realDateString);
         return;
@@ -429,12 +439,7 @@ Routine GetStudents_Atendence::Get_StudentsAtendence(std::string school, std::st
         RestUrl(services(), "/prod/school/level/subject/class/attendance",
                 {{"schoolid", school}, {"levelid", level}, {"subjectid", subject}, {"date", day}});
     Getdata_db::UserAttendanceList answer;
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Get(url, JsonHeaders());
-        std::string error = reply.error;
-        if (reply.Ok() && json::Read(reply.text, answer, &error)) break;
-        Log("Roll call students: " + error);
-    }
+    co_await GetUntilRead(*services().http, url, "Roll call students", ReadsInto(answer));
     // Another class opened since: its lists are not this answer's.
     if (school != schoolID || level != levelID || subject != subjectID || day != date) {
         Log("Roll call students: answer for " + day + " dropped, another class is open");
@@ -587,24 +592,47 @@ void GetStudents_Atendence::SendPresentList_Confirmation() {
 
 void GetStudents_Atendence::SendListPresenceAndNotPresence() {
     if (date.empty()) return;
-    ShowOverlay("Enviando chamada...");
     const std::string key = schoolid_levelid_subjectid_date;
     const std::string banner = "Chamada do " + levelID + " - " + roomID + " do dia " + formatedStartDate + " foi enviada";
     std::string body = PresenceBody();
     presenceChanged = false;
+    StartSave(key, std::move(body), banner);
+    RefreshOverlay();
+}
+
+void GetStudents_Atendence::StartSave(const std::string& key, std::string body, std::string banner) {
     // A newer save of the same class supersedes one still being retried.
-    if (auto it = saves_.find(key); it != saves_.end()) StopRoutine(it->second);
-    saves_[key] = StartRoutine(Post_PresenceList(key, std::move(body), banner));
+    if (auto it = saves_.find(key); it != saves_.end()) StopRoutine(it->second.routine);
+    saves_[key].overlay = "Enviando chamada...";
+    const RoutineId id = StartRoutine(Post_PresenceList(key, std::move(body), std::move(banner)));
+    if (auto it = saves_.find(key); it != saves_.end()) it->second.routine = id;
+}
+
+void GetStudents_Atendence::EndSave(const std::string& key) {
+    saves_.erase(key);
+    RefreshOverlay();
+}
+
+bool GetStudents_Atendence::Saving(const std::string& key) const { return saves_.contains(key); }
+
+void GetStudents_Atendence::RefreshOverlay() {
+    // The overlay lives on the presence page, so it is seen there only; what it says follows the
+    // open class: its code request, else its save. Another class's save goes on unseen.
+    const std::string& open = schoolid_levelid_subjectid_date;
+    if (tokenAsking_ && tokenKey_ == open) return ShowOverlay("Gerando token...");
+    if (const auto it = saves_.find(open); !open.empty() && it != saves_.end()) return ShowOverlay(it->second.overlay);
+    HideOverlay();
 }
 
 Routine GetStudents_Atendence::Post_PresenceList(std::string key, std::string body, std::string banner) {
-    const std::string url = RestUrl(services(), "/prod/school/level/subject/class/attendance/user");
     StorePending(key, body);
+    const HttpRequest request =
+        DeadlinedJson("POST", RestUrl(services(), "/prod/school/level/subject/class/attendance/user"), body);
     HttpReply reply;
     for (RetryPacer pacer;; co_await pacer.Pause()) {
         if (Object* o = bntSendListPresenceAndNotPresence.get())
             if (auto* b = o->widgetAs<ui::Button>()) b->SetText("SALVANDO...");
-        reply = co_await services().http->Post(url, body, JsonHeaders());
+        reply = co_await services().http->Send(request);
         if (reply.Ok()) break;
         Log("Post PresenceList: " + reply.error);
         // 408 (timed out) and 429 (too many requests) pass; any other 4xx refuses for good.
@@ -612,8 +640,7 @@ Routine GetStudents_Atendence::Post_PresenceList(std::string key, std::string bo
         if (reply.httpError && reply.status >= 400 && reply.status < 500 && !passing) {
             // Refused for good: the changes are still unsaved.
             DropPending(key);
-            saves_.erase(key);
-            HideOverlay();
+            EndSave(key);
             if (Object* o = bntSendListPresenceAndNotPresence.get())
                 if (auto* b = o->widgetAs<ui::Button>()) b->SetText("SALVAR CHAMADA");
             if (key == schoolid_levelid_subjectid_date) {
@@ -623,12 +650,12 @@ Routine GetStudents_Atendence::Post_PresenceList(std::string key, std::string bo
             if (Toast* t = Notices()) t->ShowToast("Não foi possível salvar a chamada", ToastOptions().Upper(true).Tint(kRed));
             co_return;
         }
-        if (key == schoolid_levelid_subjectid_date) ShowOverlay("Sem conexão. Tentando enviar a chamada novamente...");
+        if (auto it = saves_.find(key); it != saves_.end()) it->second.overlay = "Sem conexão. Tentando enviar a chamada novamente...";
+        RefreshOverlay();
     }
     Log("Post PresenceList: " + reply.text);
     DropPending(key);
-    saves_.erase(key);
-    HideOverlay();
+    EndSave(key);
     if (!banner.empty())
         if (Toast* t = Notices()) t->ShowToast(banner, ToastOptions().Upper(true));
     if (key == schoolid_levelid_subjectid_date && !presenceChanged) ShowSaveButtons(false);
@@ -676,7 +703,7 @@ void GetStudents_Atendence::SendStoredPending() {
     for (const auto& p : pending)
         if (p && p->userid == user) {
             Log("Pending_Attendance: sending the save of " + p->key.Str() + " again");
-            saves_[p->key.Str()] = StartRoutine(Post_PresenceList(p->key.Str(), p->body.Str(), ""));
+            StartSave(p->key.Str(), p->body.Str(), "");
         }
 }
 
@@ -728,6 +755,7 @@ void GetStudents_Atendence::Generate_Token() {
     if (date.empty()) return;
     // One code request at a time: a new press replaces a retry still waiting.
     StopRoutine(tokenLoad_);
+    tokenAsking_ = false;
     tokenLoad_ = StartRoutine(Get_GenerateToken());
 }
 
@@ -743,23 +771,28 @@ void GetStudents_Atendence::CodeButtonLook(bool busy) {
 
 Routine GetStudents_Atendence::Get_GenerateToken() {
     const std::string key = schoolid_levelid_subjectid_date;
-    const std::string url =
-        RestUrl(services(), "/prod/school/level/subject/class/calendar/token",
-                {{"schoolid", schoolID}, {"levelid", levelID}, {"subjectid", subjectID}, {"date", date},
-                 {"userid", services().prefs->GetString("UserID")}});
+    tokenKey_ = key;
+    const HttpRequest request =
+        DeadlinedJson("GET", RestUrl(services(), "/prod/school/level/subject/class/calendar/token",
+                                     {{"schoolid", schoolID}, {"levelid", levelID}, {"subjectid", subjectID},
+                                      {"date", date}, {"userid", services().prefs->GetString("UserID")}}));
     HttpReply reply;
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        ShowOverlay("Gerando token...");
+        tokenAsking_ = true;
+        RefreshOverlay();
         CodeButtonLook(true);
-        reply = co_await services().http->Get(url, JsonHeaders());
+        reply = co_await services().http->Send(request);
+        tokenAsking_ = false;
         if (reply.Ok()) break;
         Log("Get GenerateToken: " + reply.error);
         if (key == schoolid_levelid_subjectid_date) {
             SetText(txtToken, "Tente novamente");
             Show(Token_Panel, true);
+            if (reply.timedOut)
+                if (Toast* t = Notices()) t->ShowToast(kTokenNoAnswer, ToastOptions().Upper(true).Tint(kRed));
         }
         CodeButtonLook(false);
-        HideOverlay();
+        RefreshOverlay();
     }
     const std::string code = reply.text;
     CodeButtonLook(false);
@@ -774,35 +807,44 @@ Routine GetStudents_Atendence::Get_GenerateToken() {
         Token_Generated = true;
     }
     Populate_TeacherSubjectsAttendence();
-    HideOverlay();
+    RefreshOverlay();
     if (auto subject = SelectedSubjectKey()) GetTeacherSubjectsAttendence(*subject);
 }
 
 void GetStudents_Atendence::Send_TokenStudent(Getdata_db::Post_SendTokenGenerated postToken, Lives_Cards* card) {
-    // One post per card: a new press on a card replaces that card's retry still waiting; another
-    // card's post goes on, since only its answer unlocks its card.
-    if (const auto it = studentPosts_.find(card); it != studentPosts_.end()) StopRoutine(it->second);
+    // One post per class: a new press for a class replaces that class's retry still waiting;
+    // another class's post goes on, even from the same recycled row, until its own answer.
     std::string binding = card ? card->BindingKey() : std::string();
-    studentPosts_[card] = StartRoutine(Post_SendToken(std::move(postToken), Ref<Lives_Cards>(card), std::move(binding)));
+    std::string cls = card ? card->ClassKey() : std::string();
+    if (const auto it = studentPosts_.find(cls); it != studentPosts_.end()) StopRoutine(it->second);
+    const RoutineId id = StartRoutine(Post_SendToken(std::move(postToken), Ref<Lives_Cards>(card), std::move(binding)));
+    if (IsRoutineRunning(id)) studentPosts_[std::move(cls)] = id;
+}
+
+void GetStudents_Atendence::UnlockUnlessSending(Lives_Cards& card) {
+    // The row may show another class by now, whose own post keeps its lock.
+    if (!studentPosts_.contains(card.ClassKey())) card.UnlockSend();
 }
 
 Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerated postToken, Ref<Lives_Cards> card,
                                               std::string binding) {
-    const std::string url = RestUrl(services(), "/prod/school/level/subject/class/attendance/user/token");
-    const std::string body = json::Write(postToken);
-    const Lives_Cards* const sender = card.get();
+    const HttpRequest request = DeadlinedJson(
+        "POST", RestUrl(services(), "/prod/school/level/subject/class/attendance/user/token"), json::Write(postToken));
+    const std::string cls = card ? card->ClassKey() : std::string();
     // The card is a recycled row: it is collapsed only while it still shows the class that sent;
-    // the lock this post put on it is lifted either way, or a rebound row would stay locked.
+    // the lock this post put on it is lifted either way (or a rebound row would stay locked),
+    // unless the class it shows now has a post of its own on the way.
     const auto bound = [&]() -> Lives_Cards* {
         Lives_Cards* c = card.get();
         return c && c->BindingKey() == binding ? c : nullptr;
     };
     HttpReply reply;
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        reply = co_await services().http->Post(url, body, JsonHeaders());
+        reply = co_await services().http->Send(request);
         if (reply.Ok()) break;
         Log("Post SendToken: " + reply.error);
-        if (Lives_Cards* c = card.get()) c->UnlockSend();
+        if (Lives_Cards* c = bound()) c->UnlockSend();
+        else if (Lives_Cards* c = card.get()) UnlockUnlessSending(*c);
     }
     const std::string& answer = reply.text;
     Toast* t = Notices();
@@ -814,6 +856,7 @@ Routine GetStudents_Atendence::Post_SendToken(Getdata_db::Post_SendTokenGenerate
         if (t) t->ShowToast("Código de chamada enviado com sucesso", ToastOptions().Upper(true));
         if (Lives_Cards* c = bound()) c->Collapse();
     }
-    if (Lives_Cards* c = card.get()) c->UnlockSend();
-    studentPosts_.erase(sender);
+    studentPosts_.erase(cls);
+    if (Lives_Cards* c = bound()) c->UnlockSend();
+    else if (Lives_Cards* c = card.get()) UnlockUnlessSending(*c);
 }

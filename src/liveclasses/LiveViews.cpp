@@ -149,6 +149,8 @@ Object* LiveRow(Object& parent, bool student) {
     }
     auto* expander = row->AddComponent<ui::ExpandCollapseOnClick>();
     expander->button = card->bnt_arrowDown;
+    // Without the code panel there is nothing to expand into: a tap on the body changes nothing.
+    if (!student) expander->nonExpandedSize = -1;
     return row;
 }
 
@@ -436,7 +438,7 @@ void BuildPresencePage(Page& page, GetStudents_Atendence& roll) {
     roll.bntSendListPresenceAndNotPresence->SetActive(false);
 }
 
-// A dim layer over everything with its content centred.
+// A dim layer with its content centred.
 Object* Shade(Object* parent, const char* name) {
     Object* o = parent->CreateChild(name);
     auto* dim = o->SetWidget(new ui::VerticalLayout);
@@ -446,15 +448,19 @@ Object* Shade(Object* parent, const char* name) {
     return o;
 }
 
-// The busy overlay over the presence page and the yes/no dialog, both over everything.
-void BuildOverlays(Engine& e, GetStudents_Atendence& roll) {
-    Object* overlayRoot = e.CreateObject("ScreenLoad_SendPresences_Root");
-    Object* overlay = Shade(overlayRoot, "ScreenLoad_SendPresences");
+// The busy overlay covers the presence page only: a save still on its way when the teacher
+// leaves goes on unseen, and shows again with the page.
+void BuildBusyOverlay(Page& presence, GetStudents_Atendence& roll) {
+    Object* overlay = Shade(presence.gameObject(), "ScreenLoad_SendPresences");
+    viewkit::CoverParent(overlay->widget());
     auto* text = Text(overlay, "Text", "", ui::text_size::Title, palette::Text, true);
     text->SetAlignment(Qt::AlignCenter);
     overlay->SetActive(false);
     roll.ScreenLoad_SendPresences = overlay;
+}
 
+// The yes/no dialog, over everything.
+void BuildDialog(Engine& e, GetStudents_Atendence& roll) {
     Object* root = e.CreateObject("Confirmation");
     auto* dialog = root->AddComponent<Confirmation>();
     Object* panel = Shade(root, "Child_Hide");
@@ -488,8 +494,11 @@ GetStudents_Atendence* BuildLiveClasses(Engine& e, const Actives_Pages& pages) {
     if (pages.Page_Live_Classes) BuildLivePage(*pages.Page_Live_Classes);
     if (pages.Page_SubjectsAttendences) BuildCalendarPage(*pages.Page_SubjectsAttendences, *roll);
     if (pages.Page_Presence_Historic_SeeAll) BuildHistoryPage(*pages.Page_Presence_Historic_SeeAll, *roll);
-    if (pages.Page_StudentsAttendences) BuildPresencePage(*pages.Page_StudentsAttendences, *roll);
-    BuildOverlays(e, *roll);
+    if (pages.Page_StudentsAttendences) {
+        BuildPresencePage(*pages.Page_StudentsAttendences, *roll);
+        BuildBusyOverlay(*pages.Page_StudentsAttendences, *roll);
+    }
+    BuildDialog(e, *roll);
     e.EndBuild();
     return roll;
 }

@@ -72,6 +72,8 @@ public:
     // What the card shows now: a roll-call answer is applied only while the card still shows the
     // class that sent the code.
     std::string BindingKey() const;
+    // The class the card shows, wherever it stands in its list.
+    std::string ClassKey() const;
     // The send controls back after an answer or a failure.
     void UnlockSend();
     // Collapses the card when it is expanded.

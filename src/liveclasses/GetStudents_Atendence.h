@@ -191,6 +191,8 @@ private:
     void StartSave(const std::string& key, std::string body, std::string banner);
     void EndSave(const std::string& key);
     void SimulateLoading_HistorySeeAll();
+    // The calendar's (or the history's) address for the open room and that subject.
+    std::string RoomCalendarUrl(const char* path, const std::string& subject);
     void UnlockUnlessSending(Lives_Cards& card);
     void ShowSaveButtons(bool real);
     void CodeButtonLook(bool busy);

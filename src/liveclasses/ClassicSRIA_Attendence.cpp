@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "ui/InterfaceRef.h"
+
+namespace {
+RollCallListSource* Owner(const Component& adapter, Ref<Component>& ref) {
+    return LazyInterface<RollCallListSource>(adapter, ref);
+}
+}  // namespace
+
 void RollCallClassesAdapter::Start() {
     ExpandableListAdapter::Start();
-    FindListSource<TeacherDoubtListSource>(*this, professorArea);
-    FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    Owner(*this, getStudents_Atendence);
 }
 
 void RollCallClassesAdapter::RebuildFrom(const ClassCalendarList* RollCallListSource::Lists::*list, int listCount) {
-    RollCallListSource* source = FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    RollCallListSource* source = Owner(*this, getStudents_Atendence);
     const ClassCalendarList* entries = source ? source->RollCallLists().*list : nullptr;
     const int count = CheckedCount(listCount, entries ? entries->size() : 0);
     // Every model is made anew (collapsed), in the old ones' place; it reads its entry's texts
@@ -34,8 +41,7 @@ void ClassicSRIA_Attendence_Historics_SeeAll::ChangeModelsAndReset(int listCount
 
 void RollCallStudentsAdapter::Start() {
     ExpandableListAdapter::Start();
-    FindListSource<TeacherDoubtListSource>(*this, professorArea);
-    if (ReadsRollCall()) FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    if (ReadsRollCall()) Owner(*this, getStudents_Atendence);
 }
 
 void ClassicSRIA_Attendence_ToggleStudents::ChangeModelsAndReset(std::string studentUserID, std::string studentFullname,
@@ -62,7 +68,7 @@ void ClassicSRIA_Attendence_ToggleStudents::RemoveStudent(const std::string& stu
 
 void ClassicSRIA_Attendence_ToggleToken::ChangeModelsAndReset(int listCount) {
     Data.clear();
-    RollCallListSource* source = FindListSource<RollCallListSource>(*this, getStudents_Atendence);
+    RollCallListSource* source = Owner(*this, getStudents_Atendence);
     const RollCallListSource::Lists lists = source ? source->RollCallLists() : RollCallListSource::Lists{};
     const auto* answer = lists.userAttendanceLists;
     const List<Text>* online = lists.useridPresentOnlineList;

@@ -4,16 +4,15 @@
 #include <string>
 
 #include "liveclasses/RollCallHolders.h"
+#include "liveclasses/RollCallListSource.h"
 #include "ui/ExpandableListAdapter.h"
-#include "ui/ListSources.h"
 
 // The class lists: one card per calendar entry.
 class RollCallClassesAdapter
     : public ExpandableListAdapter<AttendenceCardExpandableClientViewsHolder, AttendenceCards::ExpandableAttendenceCards> {
 public:
     Template Attendence_Prefab;
-    Ref<Component> professorArea;          // the teacher's fast-doubt area
-    Ref<Component> getStudents_Atendence;  // the roll call
+    Ref<Component> getStudents_Atendence;  // a RollCallListSource: the roll call
 
     void Start() override;
     // Shows exactly the models in Data (a driver's loading look).
@@ -52,8 +51,7 @@ class RollCallStudentsAdapter
     : public ExpandableListAdapter<AttendenceToggleExpandableClientViewsHolder, AttendenceToggle::ExpandableAttendenceToggle> {
 public:
     Template ToggleStudents_Prefab;
-    Ref<Component> professorArea;
-    Ref<Component> getStudents_Atendence;
+    Ref<Component> getStudents_Atendence;  // a RollCallListSource
 
     void Start() override;
     // Shows exactly the models in Data (after a driver filled or changed them).

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "liveclasses/IdList.h"
+#include "liveclasses/RollCallListSource.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -15,7 +16,6 @@
 #include "records/Getdata_db.h"
 #include "shell/DrivenPages.h"
 #include "shell/PushedMessages.h"
-#include "ui/ListSources.h"
 
 class ClassicSRIA_Attendence_Today;
 class ClassicSRIA_Attendence_Nexts;

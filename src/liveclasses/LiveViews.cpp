@@ -285,6 +285,7 @@ void BuildLivePage(Page& page) {
     lives->levelsPrefab = LevelTabTemplate();
     lives->Content_Levels = levels;
     lives->scroll_Levels = strip;
+    lives->levelsStrip = stripObject;
     lives->LevelSelected = LevelTabBackground(true);
     lives->LevelDesselected = LevelTabBackground(false);
     Text(area, "LiveTitle", "Ao vivo", ui::text_size::Title, palette::Text, true);

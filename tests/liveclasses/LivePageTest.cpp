@@ -347,6 +347,23 @@ INSTANTIATE_TEST_SUITE_P(Live, Tabs,
                                            TabCase{"Missing", {"1A", "2B"}, "9Z", -1, 0.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Tabs, OnlyATeachersLivePageShowsTheStripOfSchoolYears) {
+    for (const char* kind : {"Teacher", "Teacher_Calendly_FastDoubts", "Student", "Parent"}) {
+        SCOPED_TRACE(kind);
+        LiveWorld w(kind);
+        if (std::string(kind) == "Parent") w.StoreChild();
+        w.app.http().OnGet("/prod/school/live/level/teacher").Reply(FakeHttp::Ok(LevelsJson({"3A", "3B"})));
+        w.Open(0.2);
+        w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+        w.app.RunFrames(2);
+        const bool teacher = std::string(kind).find("Teacher") != std::string::npos;
+        Get_Lives& p = w.page();
+        ASSERT_NE(p.scroll_Levels, nullptr);
+        EXPECT_EQ(p.scroll_Levels->isVisibleTo(w.app.window()), teacher);
+        EXPECT_TRUE(w.page().classicSRIA_Lives->gameObject()->widget()->isVisibleTo(w.app.window())) << "the live list stays";
+    }
+}
+
 TEST(TabClick, AClickStoresTheLiveYearAndReloadsThePage) {
     LiveWorld w;
     w.app.http().OnGet("/prod/school/live/level/teacher").Reply(FakeHttp::Ok(LevelsJson({"3A", "2B"})));

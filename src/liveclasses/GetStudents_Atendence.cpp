@@ -18,9 +18,8 @@ using namespace rollcall;
 
 GetStudents_Atendence::GetStudents_Atendence() {
     HandlePushed(ws::kClassAttendanceByToken, [this](const PushedMessage& m) {
-        ws::Receive_Token token;
-        if (ReadPushed(m.text, token, nullptr))
-            ApplyPushedConfirmation(token.class_attendance_token.Str(), token.class_attendance_userid.Str());
+        if (const ws::Receive_Token* token = m.token)
+            ApplyPushedConfirmation(token->class_attendance_token.Str(), token->class_attendance_userid.Str());
     });
 }
 

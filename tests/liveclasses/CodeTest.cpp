@@ -184,6 +184,20 @@ TEST(PushedConfirmation, ArrivesThroughTheChatAndTheReconnectAsksForTheOpenClass
     EXPECT_GT(w.app.http().Count(kCalendar), calendars);
 }
 
+TEST(PushedConfirmation, IsTakenAsTheDispatcherReadIt) {
+    CodeWorld w;
+    GetStudents_Atendence& r = w.roll();
+    r.TokenInUse = "K7";
+    ws::Receive_Token token;
+    token.class_attendance_token = "K7";
+    token.class_attendance_userid = "s1";
+    // The text is not read a second time: what the dispatcher read is what counts.
+    HandOnPushed(w.app.engine(), {ws::kClassAttendanceByToken, "(lido pelo despachante)", false, &token});
+    EXPECT_TRUE(r.useridPresentOnlineList.Contains("s1"));
+    HandOnPushed(w.app.engine(), {ws::kClassAttendanceByToken, R"({"class_attendance_token":"K7"})", false, nullptr});
+    EXPECT_EQ(r.useridPresentOnlineList.size(), 1u) << "nothing read, nothing applied";
+}
+
 TEST(OpeningARoom, ForgetsTheOldClassSoAReconnectAsksForNothingOld) {
     CodeWorld w;
     GetStudents_Atendence& r = w.roll();

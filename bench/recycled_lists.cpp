@@ -27,7 +27,7 @@
 #include "platform/ui/ScrollView.h"
 #include "liveclasses/ClassicSRIA_Attendence.h"
 #include "liveclasses/ClassicSRIA_Lives.h"
-#include "ui/ListSources.h"
+#include "liveclasses/RollCallListSource.h"
 #include "QtBench.h"
 
 namespace {

@@ -37,7 +37,6 @@
 #include "shell/Screen_Controller.h"
 #include "ui/ColorBG.h"
 #include "ui/ToastView.h"
-#include "ui/ViewKit.h"
 
 using icons::Glyph;
 
@@ -290,18 +289,12 @@ void BuildMainScene(Engine& e) {
     BuildCoursePage(e, *pages.Page_Infos_Courses);
     BuildHomeCourses(e, *pages.Page_Home_Courses);
     BuildCategoryPage(e, *pages.Page_Category_Courses);
-    PagesAndObjectsToHideByProfiles* shaping = BuildProfileShaping(e, *shell);
+    BuildProfileShaping(e, *shell);
     BuildPushRegistration(e);
     BuildRemoteConfig(e);
     BuildMessageBoard(e, *pages.Page_Messages, *pages.Page_MessagesInbox);
     BuildActivities(e, *pages.Page_Activity, *pages.Page_Activity_SeeAll);
     BuildLiveClasses(e, pages);
-    // Built after the shaping: hand it the live page's school-year strip, which students and
-    // parents do not use (their page shows their own year).
-    if (Object* area = viewkit::PageContent(*pages.Page_Live_Classes)->Child("LiveClasses")) {
-        shaping->Scroll_LevelID_Live = area->Child("scroll_Levels");
-        shaping->Content_Classes_Live = area->Child("ClassicSRIA_Lives");
-    }
     // The classes tab's two pages lead to each other.
     BuildClassesSwitch(e, *pages.Page_Recorded_Classes, false);
     BuildClassesSwitch(e, *pages.Page_Live_Classes, true);

@@ -1,6 +1,5 @@
 #include "appointments/AppointmentViews.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -100,29 +99,6 @@ QImage CameraPiece(int piece, int size) {
     else p.drawEllipse(QRectF(size * 0.3, size * 0.3, size * 0.4, size * 0.4));
     return img;
 }
-
-// Keeps an overlay over the whole of its parent widget.
-class FillParent final : public QObject {
-public:
-    explicit FillParent(QWidget* overlay) : QObject(overlay), overlay_(overlay) {
-        if (QWidget* p = overlay->parentWidget()) {
-            p->installEventFilter(this);
-            overlay->setGeometry(p->rect());
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize && watched == overlay_->parentWidget()) {
-            overlay_->setGeometry(overlay_->parentWidget()->rect());
-            overlay_->raise();
-        }
-        return false;
-    }
-
-private:
-    QWidget* overlay_;
-};
 
 // ---- Card templates --------------------------------------------------------------------------
 
@@ -320,8 +296,7 @@ Calendly_Viewer* BuildCalendlyViewer(Engine& e, Page& page) {
     auto* veil = loading->SetWidget(new ui::VerticalLayout);
     veil->SetColor(ui::Color::FromBytes(10, 12, 20, 200));
     veil->SetChildAlignment(Qt::AlignCenter);
-    ui::SetIgnoreLayout(veil, true);
-    new FillParent(veil);
+    viewkit::CoverParent(veil);
     Caption(loading, "txt_Loading", "Finalizando…", ui::text_size::Title, palette::Text, true);
     viewer->Loading = loading;
     e.EndBuild();

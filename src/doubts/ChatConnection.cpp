@@ -294,7 +294,7 @@ void Chat_WebSocket::Dispatch(const std::string& bytes) {
         ws::Receive_Token token;
         if (!ReadPushed(bytes, token, &error)) return LogSkipped(type.Str(), bytes.size(), error);
         receive_Token = token;
-        HandOnPushed(engine(), {ws::kClassAttendanceByToken, bytes, isStudent});
+        HandOnPushed(engine(), {ws::kClassAttendanceByToken, bytes, isStudent, &receive_Token});
     } else if (type == "ping" || type == "updateconnectionid" || type == "teacher_accept" ||
                type == "fastdoubt_status" || type == "teacher_status") {
         return;

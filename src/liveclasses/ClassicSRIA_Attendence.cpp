@@ -5,7 +5,6 @@
 
 void RollCallClassesAdapter::Start() {
     ExpandableListAdapter::Start();
-    Lazy(professorArea, true);
     Lazy(getStudents_Atendence, true);
 }
 
@@ -34,7 +33,6 @@ void ClassicSRIA_Attendence_Historics_SeeAll::ChangeModelsAndReset(int listCount
 
 void RollCallStudentsAdapter::Start() {
     ExpandableListAdapter::Start();
-    Lazy(professorArea, true);
     if (ReadsRollCall()) Lazy(getStudents_Atendence, true);
 }
 

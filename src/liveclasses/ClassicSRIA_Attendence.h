@@ -4,15 +4,14 @@
 #include <string>
 
 #include "liveclasses/RollCallHolders.h"
+#include "liveclasses/RollCallListSource.h"
 #include "ui/ExpandableListAdapter.h"
-#include "ui/ListSources.h"
 
 // The class lists: one card per calendar entry.
 class RollCallClassesAdapter
     : public ExpandableListAdapter<AttendenceCardExpandableClientViewsHolder, AttendenceCards::ExpandableAttendenceCards> {
 public:
     Template Attendence_Prefab;
-    Ref<TeacherDoubtListSource> professorArea;      // the teacher's fast-doubt area
     Ref<RollCallListSource> getStudents_Atendence;  // the roll call
 
     void Start() override;
@@ -52,7 +51,6 @@ class RollCallStudentsAdapter
     : public ExpandableListAdapter<AttendenceToggleExpandableClientViewsHolder, AttendenceToggle::ExpandableAttendenceToggle> {
 public:
     Template ToggleStudents_Prefab;
-    Ref<TeacherDoubtListSource> professorArea;
     Ref<RollCallListSource> getStudents_Atendence;
 
     void Start() override;

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "liveclasses/IdList.h"
+#include "liveclasses/RollCallListSource.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -15,7 +16,6 @@
 #include "records/Getdata_db.h"
 #include "shell/PushedMessages.h"
 #include "shell/RollCallView.h"
-#include "ui/ListSources.h"
 
 class ClassicSRIA_Attendence_Today;
 class ClassicSRIA_Attendence_Nexts;
@@ -151,6 +151,8 @@ public:
     void SendListPresenceAndNotPresence();
     void Back_Button() override;
     bool HasUnsavedPresence() const override { return presenceChanged; }
+    // A save of that class is on its way (or waits to be sent again).
+    bool Saving(const std::string& key) const;
     // A row toggled by hand (or by select-all): moves the id, rewrites the captions, shows the
     // real save button.
     void SetStudentPresent(const std::string& userid, bool present);
@@ -182,6 +184,14 @@ public:
 private:
     void ShowOverlay(const std::string& text);
     void HideOverlay();
+    // Shows the overlay while the open class has a code attempt or a save on its way.
+    void RefreshOverlay();
+    void StartSave(const std::string& key, std::string body, std::string banner);
+    void EndSave(const std::string& key);
+    void SimulateLoading_HistorySeeAll();
+    // The calendar's (or the history's) address for the open room and that subject.
+    std::string RoomCalendarUrl(const char* path, const std::string& subject);
+    void UnlockUnlessSending(Lives_Cards& card);
     void ShowSaveButtons(bool real);
     void CodeButtonLook(bool busy);
     // Stops a code request in flight and gives the page the idle look it would have had.
@@ -193,6 +203,12 @@ private:
     Toast* Notices();
 
     RoutineId subjectsLoad_ = 0, calendarLoad_ = 0, historyLoad_ = 0, studentsLoad_ = 0, tokenLoad_ = 0;
-    std::map<std::string, RoutineId> saves_;                // class key -> its save routine
-    std::map<const Lives_Cards*, RoutineId> studentPosts_;  // card -> its typed code's post
+    std::string tokenKey_;      // the class the code request asks for
+    bool tokenAsking_ = false;  // an attempt of it is on its way (not the pause before the next)
+    struct SaveInFlight {
+        RoutineId routine = 0;
+        std::string overlay;  // what the overlay says while the class is open
+    };
+    std::map<std::string, SaveInFlight> saves_;      // class key -> its save
+    std::map<std::string, RoutineId> studentPosts_;  // a card's class -> its typed code's post
 };

@@ -31,6 +31,9 @@ Routine GetList(Services& svc, std::string url, const char* logPrefix, List<T>& 
 void Get_Lives::Start() {
     Prefs& prefs = *services().prefs;
     ProfileType = prefs.GetString("ProfileType");
+    // Students and parents see their own school year (a parent's child's): the strip of years
+    // is a teacher's.
+    if (Object* strip = levelsStrip.get()) strip->SetActive(ProfileType != "Student" && ProfileType != "Parent");
     Lazy(classicSRIA_Lives, true);
     Lazy(classicSRIA_Classes, true);
     if (services().saveFile->Exists("Childrens")) LoadList(*services().saveFile, "Childrens", children);

@@ -38,6 +38,7 @@ public:
     Template levelsPrefab;
     Ref<Object> Content_Levels;
     QPointer<ui::ScrollView> scroll_Levels;
+    Ref<Object> levelsStrip;  // the strip's own object, shown only to the kinds that pick a year
     List<Getdata_db::User> children = List<Getdata_db::User>::Empty();
     int CurrentChildSelected = 0;
     std::string urlToRequest;

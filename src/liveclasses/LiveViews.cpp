@@ -148,6 +148,8 @@ Object* LiveRow(Object& parent, bool student) {
     }
     auto* expander = row->AddComponent<ui::ExpandCollapseOnClick>();
     expander->button = card->bnt_arrowDown;
+    // Without the code panel there is nothing to expand into: a tap on the body changes nothing.
+    if (!student) expander->nonExpandedSize = -1;
     return row;
 }
 
@@ -282,6 +284,7 @@ void BuildLivePage(Page& page) {
     lives->levelsPrefab = LevelTabTemplate();
     lives->Content_Levels = levels;
     lives->scroll_Levels = strip;
+    lives->levelsStrip = stripObject;
     lives->LevelSelected = LevelTabBackground(true);
     lives->LevelDesselected = LevelTabBackground(false);
     Text(area, "LiveTitle", "Ao vivo", ui::text_size::Title, palette::Text, true);
@@ -435,15 +438,19 @@ void BuildPresencePage(Page& page, GetStudents_Atendence& roll) {
     roll.bntSendListPresenceAndNotPresence->SetActive(false);
 }
 
-// The busy overlay over the presence page and the yes/no dialog, both over everything.
-void BuildOverlays(Engine& e, GetStudents_Atendence& roll) {
-    Object* overlayRoot = e.CreateObject("ScreenLoad_SendPresences_Root");
-    Object* overlay = viewkit::AddShade(overlayRoot, "ScreenLoad_SendPresences");
+// The busy overlay covers the presence page only: a save still on its way when the teacher
+// leaves goes on unseen, and shows again with the page.
+void BuildBusyOverlay(Page& presence, GetStudents_Atendence& roll) {
+    Object* overlay = viewkit::AddShade(presence.gameObject(), "ScreenLoad_SendPresences");
+    viewkit::CoverParent(overlay->widget());
     auto* text = Text(overlay, "Text", "", ui::text_size::Title, palette::Text, true);
     text->SetAlignment(Qt::AlignCenter);
     overlay->SetActive(false);
     roll.ScreenLoad_SendPresences = overlay;
+}
 
+// The yes/no dialog, over everything.
+void BuildDialog(Engine& e, GetStudents_Atendence& roll) {
     Object* root = e.CreateObject("Confirmation");
     auto* dialog = root->AddComponent<Confirmation>();
     Object* panel = viewkit::AddShade(root, "Child_Hide");
@@ -471,8 +478,11 @@ GetStudents_Atendence* BuildLiveClasses(Engine& e, const Actives_Pages& pages) {
     if (pages.Page_Live_Classes) BuildLivePage(*pages.Page_Live_Classes);
     if (pages.Page_SubjectsAttendences) BuildCalendarPage(*pages.Page_SubjectsAttendences, *roll);
     if (pages.Page_Presence_Historic_SeeAll) BuildHistoryPage(*pages.Page_Presence_Historic_SeeAll, *roll);
-    if (pages.Page_StudentsAttendences) BuildPresencePage(*pages.Page_StudentsAttendences, *roll);
-    BuildOverlays(e, *roll);
+    if (pages.Page_StudentsAttendences) {
+        BuildPresencePage(*pages.Page_StudentsAttendences, *roll);
+        BuildBusyOverlay(*pages.Page_StudentsAttendences, *roll);
+    }
+    BuildDialog(e, *roll);
     e.EndBuild();
     return roll;
 }

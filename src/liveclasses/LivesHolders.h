@@ -29,26 +29,8 @@ public:
         if (c->Title) c->Title->SetText(std::to_string(this->ItemIndex + 1) + ". " + model.Title);
         if (c->Description) c->Description->SetText("  " + model.Description);
         if (c->txtVideoDuration) c->txtVideoDuration->SetText("  " + model.videoDuration);
+        static_cast<LiveClassFields&>(*c) = model;
         c->url = "  " + model.url;
-        c->schoolid = model.schoolid;
-        c->levelid = model.levelid;
-        c->subjectid = model.subjectid;
-        c->roomid = model.roomid;
-        c->profileid = model.profileid;
-        c->videoType = model.videoType;
-        c->videoDuration = model.videoDuration;
-        c->thumb = model.thumb;
-        c->isLive = model.isLive;
-        c->isClasses = model.isClasses;
-        c->isCourses = model.isCourses;
-        c->videoWatchedFull = model.videoWatchedFull;
-        c->ClassID = model.ClassID;
-        c->SeasonID = model.SeasonID;
-        c->SubjectID = model.SubjectID;
-        c->SchoolID = model.SchoolID;
-        c->UserID = model.UserID;
-        c->Custom_LevelID = model.Custom_LevelID;
-        c->canOpenURL = model.canOpenURL;
         ShowClassThumbnail(*c, model.thumb, templatePicture_, lastThumb_);
     }
 

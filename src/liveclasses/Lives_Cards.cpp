@@ -30,9 +30,11 @@ void Bind(QPointer<ui::Button>& button, Lives_Cards* card, Fn fn) {
 
 std::string Lives_Cards::TrimmedUrl() const { return Trim(url); }
 
-std::string Lives_Cards::BindingKey() const {
-    return std::to_string(index) + "|" + schoolid + "|" + levelid + "|" + subjectid + "|" + roomid + "|" + TrimmedUrl();
+std::string Lives_Cards::ClassKey() const {
+    return schoolid + "|" + levelid + "|" + subjectid + "|" + roomid + "|" + TrimmedUrl();
 }
+
+std::string Lives_Cards::BindingKey() const { return std::to_string(index) + "|" + ClassKey(); }
 
 void Lives_Cards::Start() {
     // Only the live-classes page's rows act; elsewhere a card just shows what it is given.

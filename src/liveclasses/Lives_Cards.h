@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextInput.h"
 #include "ui/CacheImage.h"
+#include "ui/RowModels.h"
 
 class ClassVideoPlayer;
 class Get_Lives;
@@ -17,34 +18,14 @@ class GoBack;
 class Screen_Controller;
 
 // One row of the live and the recorded class lists. The list's row holder writes these fields
-// every time the row is bound to a class; the card's own start runs once, after its first
-// binding.
-class Lives_Cards : public Component {
+// (and the class's, whose `url` it writes with two leading blanks) every time the row is bound
+// to a class; the card's own start runs once, after its first binding.
+class Lives_Cards : public Component, public LiveClassFields {
 public:
     int index = 0;                       // the class's position in its answer
     QPointer<ui::Label> Title;           // row number and title
     QPointer<ui::Label> Description;
     QPointer<ui::Label> txtVideoDuration;  // optional
-    std::string url;                     // as the holder writes it: two leading blanks
-    std::string schoolid;
-    std::string levelid;
-    std::string subjectid;
-    std::string roomid;
-    std::string profileid;
-    std::string videoType;
-    std::string videoDuration;
-    std::string thumb;
-    bool isLive = false;
-    bool isClasses = false;
-    bool isCourses = false;
-    bool videoWatchedFull = false;
-    std::string ClassID;
-    std::string SeasonID;
-    std::string SubjectID;
-    std::string SchoolID;
-    std::string UserID;
-    std::string Custom_LevelID;
-    bool canOpenURL = false;
     CacheImage cacheImage;               // the thumbnail slot
     // From the row template; each optional.
     QPointer<ui::Button> bnt_LiveCard, bnt_arrowDown, bnt_arrowUp, bnt_Attendence, bnt_SendToken;
@@ -72,6 +53,8 @@ public:
     // What the card shows now: a roll-call answer is applied only while the card still shows the
     // class that sent the code.
     std::string BindingKey() const;
+    // The class the card shows, wherever it stands in its list.
+    std::string ClassKey() const;
     // The send controls back after an answer or a failure.
     void UnlockSend();
     // Collapses the card when it is expanded.

@@ -30,17 +30,10 @@ inline constexpr const char* kRefreshCalendly = "refresh_calendly";
 
 }  // namespace ws
 
-// A pushed record read by key: a key the push leaves out stays absent, whatever the record's
-// constructor puts there for sending.
+// A pushed record read by key: a key the push leaves out stays absent.
 template <json::Record T>
 bool ReadPushed(std::string_view text, T& out, std::string* error) {
-    T read;
-    const json::RecordInfo& info = json::InfoOf<T>();
-    for (const json::FieldInfo& f : info.fields)
-        if (f.kind == json::Kind::Text) static_cast<Text*>(f.At(&read))->Reset();
-    if (!json::detail::ReadRecord(text, info, &read, error)) return false;
-    out = std::move(read);
-    return true;
+    return json::ReadAsSent(text, out, error);
 }
 
 // One message as handed on.
@@ -48,6 +41,8 @@ struct PushedMessage {
     std::string_view type;  // the JSON "type", or the bare text itself
     std::string_view text;  // the whole message
     bool student = false;   // the device's side, as the chat knows it
+    // A roll-call code push as the dispatcher read it (only with that type): read once.
+    const ws::Receive_Token* token = nullptr;
 };
 
 // Mixed into a component that takes pushed messages of some types.

@@ -1,28 +1,12 @@
 #pragma once
 // The owners' lists that the recycled list adapters read, offered by owner components that come
-// with later parts of the app (the roll call, the teacher's fast-doubt area) and by the fakes of
-// tests. An adapter finds its owner by this interface, as it finds any component by type.
+// with later parts of the app (the teacher's fast-doubt area) and by the fakes of tests. An
+// adapter finds its owner by this interface, as it finds any component by type.
 #include <vector>
 
 #include "platform/json/List.h"
 #include "platform/runtime/Runtime.h"
 #include "records/Getdata_db.h"
-
-using ClassCalendarList = List<Getdata_db::ClassCalendarBySchoolidLevelidSubjectid>;
-
-// The roll call (GetStudents_Atendence).
-class RollCallListSource {
-public:
-    struct Lists {
-        const ClassCalendarList* todayList = nullptr;
-        const ClassCalendarList* nextList = nullptr;
-        const ClassCalendarList* historicList = nullptr;
-        const Getdata_db::UserAttendanceList* userAttendanceLists = nullptr;
-        const List<Text>* useridPresentOnlineList = nullptr;
-    };
-    virtual ~RollCallListSource() = default;
-    virtual Lists RollCallLists() = 0;
-};
 
 // The teacher's fast-doubt area (ProfessorArea). The adapters write "Imagem" into image messages
 // and count into the badge.

@@ -152,13 +152,9 @@ struct AttendenceToggle::ExpandableAttendenceToggle : AttendenceToggle {
     float nonExpandedSize = 60;
 };
 
-// One live or recorded class.
-struct LivesCard {
-    int index = 0;  // the class's position in its answer
-    std::string Title;
-    std::string Description;
-    std::string txtVideoDuration;   // not filled, not read
-    Object* presenceCardChild = nullptr;  // not filled, not read
+// What a live or recorded class card knows of its class: its model carries it and the card
+// takes it at each binding.
+struct LiveClassFields {
     std::string url;
     std::string schoolid;
     std::string levelid;
@@ -179,6 +175,15 @@ struct LivesCard {
     std::string UserID;
     std::string Custom_LevelID;
     bool canOpenURL = false;
+};
+
+// One live or recorded class.
+struct LivesCard : LiveClassFields {
+    int index = 0;  // the class's position in its answer
+    std::string Title;
+    std::string Description;
+    std::string txtVideoDuration;   // not filled, not read
+    Object* presenceCardChild = nullptr;  // not filled, not read
 
     struct ExpandableLivesCard;
 };

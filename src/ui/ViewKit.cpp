@@ -150,4 +150,33 @@ void PinNearTopCentre(QWidget* child, QSize size, QPoint offset) {
     new Pin(child, size, offset);
 }
 
+namespace {
+class Cover final : public QObject {
+public:
+    explicit Cover(QWidget* overlay) : QObject(overlay), overlay_(overlay) {
+        if (QWidget* parent = overlay->parentWidget()) {
+            parent->installEventFilter(this);
+            overlay->setGeometry(parent->rect());
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == overlay_->parentWidget()) {
+            overlay_->setGeometry(overlay_->parentWidget()->rect());
+            overlay_->raise();
+        }
+        return false;
+    }
+
+private:
+    QWidget* overlay_;
+};
+}  // namespace
+
+void CoverParent(QWidget* overlay) {
+    if (!overlay) return;
+    ui::SetIgnoreLayout(overlay, true);
+    new Cover(overlay);
+    overlay->raise();
+}
+
 }  // namespace viewkit

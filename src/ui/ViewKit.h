@@ -51,4 +51,8 @@ void PassClicks(QWidget* widget);
 // `offset` from the parent's top centre, whatever size the parent takes.
 void PinNearTopCentre(QWidget* child, QSize size, QPoint offset);
 
+// Keeps `overlay` (taken out of its parent's layout) over the whole of its parent, whatever size
+// the parent takes; it is seen only while the parent is.
+void CoverParent(QWidget* overlay);
+
 }  // namespace viewkit

@@ -15,7 +15,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toggle.h"
 #include "sharedui/SharedUiWorld.h"
-#include "ui/ListSources.h"
+#include "liveclasses/RollCallListSource.h"
 
 // The roll call's lists as a test fills them.
 struct FakeRollCall : Component, RollCallListSource {

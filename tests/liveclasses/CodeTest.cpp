@@ -88,6 +88,29 @@ TEST(GenerateCode, AFailureSaysTryAgainAndANewPressReplacesTheWaitingRetry) {
     EXPECT_EQ(w.app.http().Count(kToken), 2) << "one request at a time";
 }
 
+TEST(GenerateCode, ARequestNeverAnsweredIsGivenUpInTimeAndTheNextPressShowsACode) {
+    CodeWorld w;
+    w.app.http().OnGet(kToken).Reply(FakeHttp::Silent()).Reply(FakeHttp::Ok("NEW1"));
+    GetStudents_Atendence& r = w.roll();
+    w.CodeButton()->Click();
+    w.app.Advance(kAnswerSilenceSeconds - 1);
+    ASSERT_TRUE(r.ScreenLoad_SendPresences->activeSelf()) << "still waiting";
+    w.app.Advance(1.2);
+    EXPECT_FALSE(r.ScreenLoad_SendPresences->activeSelf());
+    EXPECT_TRUE(w.CodeButton()->IsInteractable());
+    for (Object* child : r.bntGenerateToken->children())
+        if (auto* label = child->widgetAs<ui::Label>()) {
+            EXPECT_EQ(label->GetColor().ToColor32(), ui::Color32(255, 255, 255, 255)) << "idle look";
+        }
+    EXPECT_EQ(r.txtToken->Text(), "Tente novamente");
+    EXPECT_EQ(w.Banner(), "Sem resposta do servidor. Tente gerar o código novamente.");
+    w.CodeButton()->Click();
+    w.app.Advance(0.3);
+    EXPECT_EQ(w.app.http().Count(kToken), 2);
+    EXPECT_EQ(r.txtToken->Text(), "NEW1");
+    EXPECT_EQ(r.TokenInUse, "NEW1");
+}
+
 TEST(GenerateCode, ACodeForAClassMissingFromTheCalendarStillBecomesItsCode) {
     CodeWorld w;
     Entry other = w.e;
@@ -161,6 +184,20 @@ TEST(PushedConfirmation, ArrivesThroughTheChatAndTheReconnectAsksForTheOpenClass
     EXPECT_GT(w.app.http().Count(kCalendar), calendars);
 }
 
+TEST(PushedConfirmation, IsTakenAsTheDispatcherReadIt) {
+    CodeWorld w;
+    GetStudents_Atendence& r = w.roll();
+    r.TokenInUse = "K7";
+    ws::Receive_Token token;
+    token.class_attendance_token = "K7";
+    token.class_attendance_userid = "s1";
+    // The text is not read a second time: what the dispatcher read is what counts.
+    HandOnPushed(w.app.engine(), {ws::kClassAttendanceByToken, "(lido pelo despachante)", false, &token});
+    EXPECT_TRUE(r.useridPresentOnlineList.Contains("s1"));
+    HandOnPushed(w.app.engine(), {ws::kClassAttendanceByToken, R"({"class_attendance_token":"K7"})", false, nullptr});
+    EXPECT_EQ(r.useridPresentOnlineList.size(), 1u) << "nothing read, nothing applied";
+}
+
 TEST(OpeningARoom, ForgetsTheOldClassSoAReconnectAsksForNothingOld) {
     CodeWorld w;
     GetStudents_Atendence& r = w.roll();
@@ -201,6 +238,7 @@ struct AnswerCase {
     std::vector<FakeHttp::Answer> answers;
     const char* banner;
     bool collapsed;
+    double wait = 2;  // seconds until the answer is looked at
 };
 
 class StudentCode : public ::testing::TestWithParam<AnswerCase> {};
@@ -233,7 +271,7 @@ TEST_P(StudentCode, ShowsTheAnswerAndGivesTheControlsBack) {
     EXPECT_TRUE(card->imgLoadIcon->activeSelf());
     EXPECT_FALSE(card->if_SendToken->IsInteractable());
     w.app.Advance(0.05);
-    w.app.Advance(2);
+    w.app.Advance(c.wait);
     const auto posts = w.app.http().Requests("POST", kSendToken);
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts[0].body, R"({"levelid":"3A","schoolid":"aurora","userid":"u-ana","token":" ab 12 "})");
@@ -251,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"NotOpen", {FakeHttp::Ok("attendance not open")}, "Esta chamada ja foi encerrada", false},
                       AnswerCase{"Other", {FakeHttp::Ok("talvez")}, "", false},
                       AnswerCase{"FailureThenOk", {FakeHttp::Fail(), FakeHttp::Ok("OK")},
-                                 "Código de chamada enviado com sucesso", true}),
+                                 "Código de chamada enviado com sucesso", true},
+                      AnswerCase{"SilenceThenOk", {FakeHttp::Silent(), FakeHttp::Ok("OK")},
+                                 "Código de chamada enviado com sucesso", true, kAnswerSilenceSeconds + 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -288,6 +328,55 @@ TEST(StudentCodeOnARecycledRow, AnAnswerForARowReboundToAnotherClassNeverCollaps
     EXPECT_FALSE(card->imgLoadIcon->activeSelf());
     EXPECT_FALSE(expander->expanded);
     EXPECT_FALSE(expander->IsAnimating()) << "the other class's row is not toggled";
+}
+
+TEST(StudentCodeOnARecycledRow, AnotherClassesCodeFromTheSameRowLeavesTheFirstClassesPostGoing) {
+    World w("Student");
+    // Class one's post fails until the back end comes back; class two's is answered at once.
+    bool down = true;
+    w.app.http().OnPost(kSendToken).Handle([&](const FakeHttp::Request& r) {
+        if (r.body.find(R"("token":"B2")") != std::string::npos) return FakeHttp::Ok("token not found");
+        return down ? FakeHttp::Fail() : FakeHttp::Ok("OK");
+    });
+    w.app.http().OnGet("/prod/school/live/level/subject")
+        .Reply(FakeHttp::Ok(R"([{"schoolid":"aurora","levelid":"3A","subjectid":"Mat","title":"Matemática"}])"));
+    w.app.http().OnGet("/prod/school/live/level/subject/class")
+        .Reply(FakeHttp::Ok(R"([{"schoolid":"aurora","levelid":"3A","subjectid":"Mat","title":"Um","url":"https://a.test/1"}])"));
+    w.Open(0.5);
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+    w.app.RunFrames(3);
+    Get_Lives* page = w.app.Find<Get_Lives>(true);
+    Lives_Cards* card = page->classicSRIA_Lives->GetItemViewsHolderIfVisible(0)->card();
+    card->if_SendToken->SetText("A1");
+    card->bnt_SendToken->Click();
+    w.app.Advance(0.2);
+    ASSERT_TRUE(card->if_SendToken->IsInteractable()) << "a failure gives the controls back";
+    // The row now shows class two, whose code is sent from it.
+    w.app.http().OnGet("/prod/school/live/level/subject/class")
+        .Reply(FakeHttp::Ok(R"([{"schoolid":"aurora","levelid":"3A","subjectid":"Mat","title":"Dois","url":"https://a.test/2"}])"));
+    page->UpdateView();
+    w.app.Advance(0.3);
+    ASSERT_EQ(page->classicSRIA_Lives->GetItemViewsHolderIfVisible(0)->card(), card);
+    card->if_SendToken->SetText("B2");
+    card->bnt_SendToken->Click();
+    w.app.Advance(0.3);
+    EXPECT_EQ(w.Banner(), "Código de chamada inválido");
+    const auto firstClassPosts = [&] {
+        int n = 0;
+        for (const auto& p : w.app.http().Requests("POST", kSendToken)) n += p.body.find(R"("token":"A1")") != std::string::npos;
+        return n;
+    };
+    const int before = firstClassPosts();
+    w.app.Advance(5);
+    EXPECT_GT(firstClassPosts(), before) << "class one's post is still being sent";
+    down = false;
+    bool accepted = false;
+    for (int i = 0; i < 80 && !accepted; ++i) {
+        w.app.Advance(0.5);
+        accepted = w.Banner() == "Código de chamada enviado com sucesso";
+    }
+    EXPECT_TRUE(accepted) << "class one's answer is shown";
+    EXPECT_TRUE(card->if_SendToken->IsInteractable());
 }
 
 TEST(StudentCodeOnTwoCards, ASecondCardsCodeBeforeTheFirstAnswerLeavesBothCardsTheirOwnAnswers) {

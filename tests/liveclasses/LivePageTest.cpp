@@ -62,10 +62,25 @@ struct LiveWorld : World {
         for (const auto& m : data) out.push_back(m.Title);
         return out;
     }
+    // A parent's stored child, whom the page asks for.
+    void StoreChild() {
+        List<Getdata_db::User> children = List<Getdata_db::User>::Empty();
+        auto lucas = std::make_shared<Getdata_db::User>();
+        lucas->userid = "u-lucas";
+        children.push_back(lucas);
+        SaveList(app.saveFile(), "Childrens", children);
+    }
     Lives_Cards* CardAt(LiveClassesListAdapter& list, int at) {
         app.RunFrames(3);
         auto* holder = list.GetItemViewsHolderIfVisible(at);
         return holder ? holder->card() : nullptr;
+    }
+    // The live page shown with one live class; that class's card.
+    Lives_Cards* ShowOneLiveClass() {
+        Live({{"AoVivo", "Um", "", "aurora", "3A", "https://meet.test/um"}});
+        Open(0.5);
+        sc().NavigateToPage(sc().actives_Pages.Page_Live_Classes);
+        return CardAt(*page().classicSRIA_Lives, 0);
     }
 };
 
@@ -86,13 +101,7 @@ TEST_P(PageLevel, AsksForTheKindsSchoolYearWithTheParentsChild) {
     const KindCase& c = GetParam();
     LiveWorld w(c.kind);
     if (c.customLive) w.app.prefs().SetString("Custom_LevelID_live", c.customLive);
-    if (c.child) {
-        List<Getdata_db::User> children = List<Getdata_db::User>::Empty();
-        auto lucas = std::make_shared<Getdata_db::User>();
-        lucas->userid = "u-lucas";
-        children.push_back(lucas);
-        SaveList(w.app.saveFile(), "Childrens", children);
-    }
+    if (c.child) w.StoreChild();
     w.Open(0.5);
     const auto asked = w.app.http().Requests(kLiveSubjects);
     if (!c.level) {
@@ -239,17 +248,9 @@ TEST(ClassCard, OnlyATeachersCardOpensTheRollCallAndOnlyAStudentsSendsACode) {
     for (const char* kind : {"Teacher", "Parent", "Student"}) {
         SCOPED_TRACE(kind);
         LiveWorld w(kind);
-        if (std::string(kind) == "Parent") {
-            List<Getdata_db::User> children = List<Getdata_db::User>::Empty();
-            children.push_back(std::make_shared<Getdata_db::User>());
-            children[0]->userid = "u-lucas";
-            SaveList(w.app.saveFile(), "Childrens", children);
-        }
-        w.Live({{"AoVivo", "Um", "", "aurora", "3A", "https://meet.test/um"}});
+        if (std::string(kind) == "Parent") w.StoreChild();
         w.app.http().OnGet(kCalendar).Reply(FakeHttp::Ok(CalendarJson({Entry{}})));
-        w.Open(0.5);
-        w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
-        Lives_Cards* card = w.CardAt(*w.page().classicSRIA_Lives, 0);
+        Lives_Cards* card = w.ShowOneLiveClass();
         ASSERT_NE(card, nullptr);
         const bool student = std::string(kind) == "Student";
         EXPECT_EQ(card->bnt_SendToken != nullptr, student);
@@ -264,6 +265,29 @@ TEST(ClassCard, OnlyATeachersCardOpensTheRollCallAndOnlyAStudentsSendsACode) {
                 EXPECT_EQ(w.roll().roomID, "A");
                 EXPECT_EQ(w.roll().txt_RoomID->Text(), "Sala: 3A - A\nEscola: Escola Aurora");
             }
+        }
+    }
+}
+
+TEST(ClassCard, ATapOnALiveCardsBodyLeavesItAsHighAsItWas) {
+    for (const char* kind : {"Teacher", "Parent", "Student"}) {
+        SCOPED_TRACE(kind);
+        LiveWorld w(kind);
+        if (std::string(kind) == "Parent") w.StoreChild();
+        Lives_Cards* card = w.ShowOneLiveClass();
+        ASSERT_NE(card, nullptr);
+        auto* expander = card->gameObject()->GetComponent<ui::ExpandCollapseOnClick>();
+        QWidget* body = card->gameObject()->widget();
+        const int height = ui::PreferredHeight(body);
+        card->gameObject()->widgetAs<ui::Button>()->Click();
+        w.app.Advance(0.5);
+        EXPECT_FALSE(expander->expanded);
+        EXPECT_EQ(ui::PreferredHeight(body), height);
+        // The student's card opens its code field from its arrow.
+        if (card->bnt_arrowDown) {
+            card->bnt_arrowDown->Click();
+            w.app.Advance(0.5);
+            EXPECT_TRUE(expander->expanded);
         }
     }
 }
@@ -322,6 +346,23 @@ INSTANTIATE_TEST_SUITE_P(Live, Tabs,
                                            TabCase{"Middle", {"1A", "2A", "3A", "4A", "5A", "6A", "7A"}, "4A", 3, 0.5f},
                                            TabCase{"Missing", {"1A", "2B"}, "9Z", -1, 0.f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tabs, OnlyATeachersLivePageShowsTheStripOfSchoolYears) {
+    for (const char* kind : {"Teacher", "Teacher_Calendly_FastDoubts", "Student", "Parent"}) {
+        SCOPED_TRACE(kind);
+        LiveWorld w(kind);
+        if (std::string(kind) == "Parent") w.StoreChild();
+        w.app.http().OnGet("/prod/school/live/level/teacher").Reply(FakeHttp::Ok(LevelsJson({"3A", "3B"})));
+        w.Open(0.2);
+        w.sc().NavigateToPage(w.sc().actives_Pages.Page_Live_Classes);
+        w.app.RunFrames(2);
+        const bool teacher = std::string(kind).find("Teacher") != std::string::npos;
+        Get_Lives& p = w.page();
+        ASSERT_NE(p.scroll_Levels, nullptr);
+        EXPECT_EQ(p.scroll_Levels->isVisibleTo(w.app.window()), teacher);
+        EXPECT_TRUE(w.page().classicSRIA_Lives->gameObject()->widget()->isVisibleTo(w.app.window())) << "the live list stays";
+    }
+}
 
 TEST(TabClick, AClickStoresTheLiveYearAndReloadsThePage) {
     LiveWorld w;

@@ -321,6 +321,78 @@ INSTANTIATE_TEST_SUITE_P(Presence, LeavePage,
                                            BackCase{"Discard", true, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- The overlay belongs to the presence page -------------------------------------------------
+
+TEST(SaveOverlay, LeavingWithYesWhileTheBackEndRefusesFreesTheAppAndTheOverlayComesBackWithTheClass) {
+    PresenceWorld w;
+    bool refusing = true;
+    w.app.http().OnPost(kSave).Handle([&](const FakeHttp::Request&) {
+        return refusing ? FakeHttp::Status(503, "indisponível") : FakeHttp::Ok("ok");
+    });
+    w.sc().NavigateToPage(w.sc().actives_Pages.Page_SubjectsAttendences);
+    w.OpenWith({{"s1", false}, {"s2", false}});
+    GetStudents_Atendence& r = w.roll();
+    QWidget* overlay = r.ScreenLoad_SendPresences->widget();
+    w.Row(0)->toggle->SetIsOn(true);
+    w.back().Back_ToScene();
+    ASSERT_TRUE(w.dialog().Shown());
+    w.dialog().bnt_Yes->Click();
+    w.app.Advance(0.3);
+    ASSERT_EQ(w.ShownPage(), "Page_SubjectsAttendences");
+    EXPECT_TRUE(r.Saving(r.schoolid_levelid_subjectid_date)) << "the save goes on";
+    EXPECT_FALSE(overlay->isVisibleTo(w.app.window()));
+
+    // The home tab answers a tap, and keeps answering while the save keeps failing. (The home
+    // rows are not scripted here, so their loading page is put away by hand.)
+    w.sc().actives_Pages.Page_Load_Screen->Hide();
+    QWidget* homeTab = w.app.Widget("bnt_CoursesTab");
+    ASSERT_NE(homeTab, nullptr);
+    QWidget* hit = TappedAt(w.app, homeTab);
+    ASSERT_TRUE(Reaches(hit, homeTab)) << "the tap lands on " << (hit ? hit->objectName().toStdString() : "nothing");
+    ASSERT_TRUE(w.app.Click(hit));
+    w.app.Advance(0.2);
+    EXPECT_EQ(w.ShownPage(), "Page_Home_Courses");
+    w.app.Advance(4);
+    ASSERT_GE(w.app.http().Count("POST", kSave), 3);
+    EXPECT_TRUE(Reaches(TappedAt(w.app, homeTab), homeTab));
+    EXPECT_FALSE(overlay->isVisibleTo(w.app.window()));
+
+    // Another class shows no overlay; back on the saving class, it shows again.
+    Entry other = w.e;
+    other.date = "2021-05-04 14:00:00";
+    w.OpenClass(other, {{"s9", false}});
+    ASSERT_EQ(w.ShownPage(), "Page_StudentsAttendences");
+    EXPECT_FALSE(overlay->isVisibleTo(w.app.window()));
+    w.OpenClass(w.e, {{"s1", true}, {"s2", false}});
+    EXPECT_TRUE(overlay->isVisibleTo(w.app.window()));
+    EXPECT_EQ(r.ScreenLoad_SendPresences->Child("Text")->widgetAs<ui::Label>()->Text(),
+              "Sem conexão. Tentando enviar a chamada novamente...");
+
+    // The back end takes it.
+    refusing = false;
+    w.app.Advance(40);
+    EXPECT_FALSE(r.Saving(r.schoolid_levelid_subjectid_date));
+    EXPECT_FALSE(overlay->isVisibleTo(w.app.window()));
+    const auto posts = w.app.http().Requests("POST", kSave);
+    EXPECT_NE(posts.back().body.find(R"("useridPresentList":["s1"])"), std::string::npos) << posts.back().body;
+    List<PendingAttendance> left;
+    ASSERT_TRUE(json::ReadList(*w.app.saveFile().Load(GetStudents_Atendence::kPendingKey), left));
+    EXPECT_TRUE(left.empty());
+}
+
+TEST(SaveRetries, ASaveThatIsNeverAnsweredIsSentAgainOnceTheBackEndFallsSilent) {
+    PresenceWorld w;
+    w.app.http().OnPost(kSave).Reply(FakeHttp::Silent()).Reply(FakeHttp::Ok("ok"));
+    w.OpenWith({{"s1", false}});
+    GetStudents_Atendence& r = w.roll();
+    w.Row(0)->toggle->SetIsOn(true);
+    w.RealSave()->Click();
+    w.app.Advance(kAnswerSilenceSeconds + 2);
+    EXPECT_EQ(w.app.http().Count("POST", kSave), 2);
+    EXPECT_FALSE(r.ScreenLoad_SendPresences->activeSelf());
+    EXPECT_EQ(w.Banner(), "Chamada do 3A - A do dia 04/05/2021 foi enviada");
+}
+
 }  // namespace
 
 namespace {

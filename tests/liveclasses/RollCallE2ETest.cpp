@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include "RollCallKit.h"
 #include "content/PlayerVideo.h"
 #include "liveclasses/Attendence_Toggle.h"
 #include "liveclasses/Attendences_Cards.h"
@@ -70,6 +71,43 @@ Lives_Cards* WaitForMathCard(AppHarness& app) {
     return MathCard(app);
 }
 
+// The teacher of Matemática logged in, on the 3rd year's live tab: the card of 3A's class.
+Lives_Cards* TeachersMathCard(AppHarness& teacher) {
+    if (!LogIn(teacher, "carlos.mendes", "carlos123")) return nullptr;
+    teacher.prefs().SetString("Custom_LevelID_live", "3Ano");
+    Get_Lives* page = teacher.Find<Get_Lives>(true);
+    if (!page) return nullptr;
+    page->UpdateView();
+    return WaitForMathCard(teacher);
+}
+
+// The in-person row of that student among the rows in view; null when none shows them.
+Attendence_Toggle* InPersonRow(GetStudents_Atendence& roll, const std::string& userid) {
+    for (auto* holder : roll.classicSRIA_Attendence_ToggleStudents->VisibleHolders())
+        if (auto* c = static_cast<AttendenceToggleExpandableClientViewsHolder*>(holder)->card();
+            c && c->studentUserID == userid)
+            return c;
+    return nullptr;
+}
+
+using Marks = std::map<std::string, std::pair<std::string, std::string>>;  // id -> present, online
+
+// What the back end holds for a class, asked as any client would; empty when it cannot tell.
+Marks MarksOnTheBackEnd(AppHarness& app, backend::LocalBackend& server, const std::string& school,
+                        const std::string& level, const std::string& subject, const std::string& day) {
+    QtHttp http;
+    const auto call = http.Get(BuildUrl(server.restBase().toStdString(), "/prod/school/level/subject/class/attendance",
+                                        {{"schoolid", school}, {"levelid", level}, {"subjectid", subject}, {"date", day}}));
+    Getdata_db::UserAttendanceList answer;
+    if (!app.RunUntil([&] { return call->Done(); }) || !call->Reply().Ok() || !json::Read(call->Reply().text, answer)) {
+        ADD_FAILURE() << "the marks: " << call->Reply().error;
+        return {};
+    }
+    Marks marks;
+    for (const auto& e : answer.userattendanceList) marks[e->userid.Str()] = {e->ispresent.Str(), e->isonlineattendance.Str()};
+    return marks;
+}
+
 TEST(RollCallEndToEnd, ACodeTypedByAStudentFillsTheTeachersOnlineListAndTheMarksSurviveARestart) {
     QTemporaryDir dir;
     LocalBackendApp world;
@@ -81,13 +119,9 @@ TEST(RollCallEndToEnd, ACodeTypedByAStudentFillsTheTeachersOnlineListAndTheMarks
     world.SetClocks(QTime(10, 0));
 
     // The teacher, on the 3rd year's live tab.
-    ASSERT_TRUE(LogIn(teacher, "carlos.mendes", "carlos123"));
-    teacher.prefs().SetString("Custom_LevelID_live", "3Ano");
-    Get_Lives* teacherPage = teacher.Find<Get_Lives>(true);
-    ASSERT_NE(teacherPage, nullptr);
-    teacherPage->UpdateView();
-    Lives_Cards* card = WaitForMathCard(teacher);
+    Lives_Cards* card = TeachersMathCard(teacher);
     ASSERT_NE(card, nullptr) << "the live card of 3A's Matemática";
+    Get_Lives* teacherPage = teacher.Find<Get_Lives>(true);
     teacher.Screenshot("live-page-teacher");
     ASSERT_NE(card->bnt_LiveCard, nullptr);
     card->bnt_LiveCard->Click();
@@ -157,11 +191,7 @@ TEST(RollCallEndToEnd, ACodeTypedByAStudentFillsTheTeachersOnlineListAndTheMarks
 
     // Marks João present by his row's toggle and saves.
     teacher.RunFrames(3);
-    Attendence_Toggle* joao = nullptr;
-    for (auto* holder : roll.classicSRIA_Attendence_ToggleStudents->VisibleHolders())
-        if (auto* c = static_cast<AttendenceToggleExpandableClientViewsHolder*>(holder)->card();
-            c && c->studentUserID == "u-joao")
-            joao = c;
+    Attendence_Toggle* joao = InPersonRow(roll, "u-joao");
     ASSERT_NE(joao, nullptr);
     joao->toggle->SetIsOn(true);
     ASSERT_TRUE(roll.presenceChanged);
@@ -198,18 +228,64 @@ TEST(RollCallEndToEnd, ACodeTypedByAStudentFillsTheTeachersOnlineListAndTheMarks
     options.log = [](const QString&) {};
     world.server = std::make_unique<backend::LocalBackend>(options);
     ASSERT_TRUE(world.server->Start(0)) << world.server->error().toStdString();
-    QtHttp http;
-    const auto call = http.Get(BuildUrl(world.server->restBase().toStdString(), "/prod/school/level/subject/class/attendance",
-                                        {{"schoolid", school}, {"levelid", level}, {"subjectid", subject}, {"date", day}}));
-    ASSERT_TRUE(teacher.RunUntil([&] { return call->Done(); }));
-    ASSERT_TRUE(call->Reply().Ok()) << call->Reply().error;
-    Getdata_db::UserAttendanceList answer;
-    ASSERT_TRUE(json::Read(call->Reply().text, answer));
-    std::map<std::string, std::pair<std::string, std::string>> marks;  // id -> present, online
-    for (const auto& e : answer.userattendanceList) marks[e->userid.Str()] = {e->ispresent.Str(), e->isonlineattendance.Str()};
+    Marks marks = MarksOnTheBackEnd(teacher, *world.server, school, level, subject, day);
     EXPECT_EQ(marks["u-joao"].first, "true");
     EXPECT_EQ(marks["u-ana"].second, "true");
     EXPECT_EQ(marks["u-maria"].first, "false");
+}
+
+TEST(RollCallEndToEnd, LeavingAnUnsavedRollCallWithYesWhileTheBackEndRefusesFreesTheAppAndTheSaveLandsLater) {
+    LocalBackendApp world;
+    ASSERT_TRUE(world.Start()) << world.error;
+    AppHarness& teacher = *world.app;
+    world.SetClocks(QTime(10, 0));
+    Lives_Cards* card = TeachersMathCard(teacher);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->bnt_Attendence, nullptr);
+    card->bnt_Attendence->Click();
+    GetStudents_Atendence& roll = *teacher.Find<GetStudents_Atendence>(true);
+    ASSERT_TRUE(teacher.RunUntil([&] { return !roll.todayList.empty(); })) << "today's class";
+    teacher.RunFrames(3);
+    roll.classicSRIA_Attendence_Today->GetItemViewsHolderIfVisible(0)->card()->Open_StudentsAtendence();
+    ASSERT_TRUE(teacher.RunUntil([&] { return !roll.userAttendanceLists.userattendanceList.empty(); }));
+    teacher.RunFrames(3);
+    Attendence_Toggle* joao = InPersonRow(roll, "u-joao");
+    ASSERT_NE(joao, nullptr);
+    joao->toggle->SetIsOn(true);
+    const std::string key = roll.schoolid_levelid_subjectid_date;
+    const std::string school = roll.schoolID, level = roll.levelID, subject = roll.subjectID, day = roll.date;
+
+    // The back end refuses every save; the teacher leaves with the device's back key and "Sim".
+    const QString savePath = QStringLiteral("/prod/school/level/subject/class/attendance/user");
+    world.server->FailPath(savePath, 503);
+    teacher.PressBack();
+    Confirmation& dialog = *teacher.Find<Confirmation>(true);
+    ASSERT_TRUE(teacher.RunUntil([&] { return dialog.Shown(); }));
+    ASSERT_TRUE(teacher.Click(dialog.bnt_Yes));
+    Screen_Controller& sc = *teacher.Find<Screen_Controller>(true);
+    ASSERT_TRUE(teacher.RunUntil([&] { return sc.actives_Pages.Page_SubjectsAttendences->Shown(); }));
+    const auto refusedSaves = [&] {
+        int n = 0;
+        for (const auto& s : world.server->served()) n += s.path == savePath && s.status == 503;
+        return n;
+    };
+    ASSERT_TRUE(teacher.RunUntil([&] { return refusedSaves() >= 2; })) << "the save is sent again";
+
+    // The home tab, tapped where a person would, opens the home page.
+    QWidget* homeTab = teacher.Widget("bnt_CoursesTab");
+    ASSERT_NE(homeTab, nullptr);
+    QWidget* hit = rolltest::TappedAt(teacher, homeTab);
+    ASSERT_TRUE(rolltest::Reaches(hit, homeTab)) << "the tap lands on " << (hit ? hit->objectName().toStdString() : "nothing");
+    ASSERT_TRUE(teacher.Click(hit));
+    ASSERT_TRUE(teacher.RunUntil([&] { return sc.actives_Pages.Page_Home_Courses->Shown(); }));
+    EXPECT_FALSE(roll.ScreenLoad_SendPresences->widget()->isVisible());
+    teacher.Screenshot("rollcall-left-while-saving");
+    EXPECT_TRUE(roll.Saving(key));
+
+    // The back end takes it.
+    world.server->ClearFaults();
+    ASSERT_TRUE(teacher.RunUntil([&] { return !roll.Saving(key); }, 60000)) << "the save lands";
+    EXPECT_EQ(MarksOnTheBackEnd(teacher, *world.server, school, level, subject, day)["u-joao"].first, "true");
 }
 
 TEST(RollCallEndToEnd, ACodeForAClosedRollCallAnswersThatItIsClosed) {

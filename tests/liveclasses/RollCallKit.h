@@ -76,6 +76,13 @@ inline std::string StudentsJson(const std::vector<Student>& students) {
     return R"({"userattendanceList":[)" + list + R"(],"schoollevelsubjectclasscalendar":{}})";
 }
 
+// The widget a tap at the centre of `target` lands on: the topmost one there in the window, as
+// for a person's finger (a click sent to `target` itself would pass through whatever covers it).
+inline QWidget* TappedAt(AppHarness& app, QWidget* target) {
+    return app.window()->childAt(target->mapTo(app.window(), target->rect().center()));
+}
+inline bool Reaches(QWidget* hit, QWidget* target) { return hit && (hit == target || target->isAncestorOf(hit)); }
+
 struct World {
     AppHarness app{RegisterAppScenes};
     QTemporaryDir data;

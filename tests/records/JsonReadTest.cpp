@@ -60,6 +60,24 @@ TEST(JsonRead, NullMakesTextsRecordsAndListsAbsentAndNumbersKeepTheirValue) {
     EXPECT_TRUE(doubts.fastDoubtLevelSubjectList.HasValue()) << "the missing key keeps the constructor's empty list";
 }
 
+TEST(JsonRead, AsSentLeavesTheTextsOfMissingKeysAbsentWhereReadKeepsTheirDefaults) {
+    const char* sent = R"({"schoolid":"aurora","city":null})";
+    StudentSchoolInfo byDefault, asSent;
+    ASSERT_TRUE(json::Read(sent, byDefault));
+    ASSERT_TRUE(json::ReadAsSent(sent, asSent));
+    EXPECT_EQ(byDefault.name, "") << "the constructor's value";
+    EXPECT_TRUE(asSent.name.IsAbsent());
+    EXPECT_TRUE(asSent.planid.IsAbsent());
+    EXPECT_EQ(asSent.schoolid, "aurora");
+    EXPECT_TRUE(asSent.city.IsAbsent());
+
+    // A message that cannot be read leaves the record as it was.
+    std::string error;
+    EXPECT_FALSE(json::ReadAsSent(R"({"schoolid":"x",)", asSent, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(asSent.schoolid, "aurora");
+}
+
 TEST(JsonRead, EdgeCasesOfTheModel) {
     FastDoubtSubjectId doubt;
     ASSERT_TRUE(json::Read(R"({"status":"Waiting Teacher","lastmessagereceived":1715000000123})", doubt));

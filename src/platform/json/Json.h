@@ -38,6 +38,20 @@ bool Read(std::string_view text, T& out, std::string* error = nullptr) {
 }
 
 // A list from a JSON array (`null` reads as an absent list). T: a record type, Text or a number.
+// One record from a JSON object as it was sent: as Read, but a text whose key the object leaves
+// out reads as absent, whatever the record's constructor puts there (a message's missing key is
+// not the default a record gets for sending).
+template <Record T>
+bool ReadAsSent(std::string_view text, T& out, std::string* error = nullptr) {
+    T read;
+    const RecordInfo& info = InfoOf<T>();
+    for (const FieldInfo& f : info.fields)
+        if (f.kind == Kind::Text) static_cast<Text*>(f.At(&read))->Reset();
+    if (!detail::ReadRecord(text, info, &read, error)) return false;
+    out = std::move(read);
+    return true;
+}
+
 template <class T>
 bool ReadList(std::string_view text, List<T>& out, std::string* error = nullptr) {
     List<T> read;

@@ -330,8 +330,7 @@ void OpenOwnClass(MainWorld& w) {
     Roll(w).OpenClass(c);
 }
 
-// Kept last: each row goes into the table once its routine asks through the shared rule.
-[[maybe_unused]] std::vector<Asker> RollCallAskers() {
+std::vector<Asker> RollCallAskers() {
     return {
         {"RollCallSubjects", rolltest::kSubjects, kRollSubjects, R"({"subjectid":"Matemática"})",
          [](MainWorld& w) {
@@ -365,7 +364,7 @@ struct Case {
 
 std::vector<Case> Cases() {
     std::vector<Case> out;
-    for (const auto& list : {MainSceneAskers(), DoubtAskers(), LoginAskers()})
+    for (const auto& list : {MainSceneAskers(), DoubtAskers(), LoginAskers(), RollCallAskers()})
         for (const Asker& a : list)
             for (Bad bad : {Bad::Truncated, Bad::WrongShape, Bad::BareString, Bad::Html, Bad::Hang, Bad::Trickle})
                 out.push_back({a, bad});

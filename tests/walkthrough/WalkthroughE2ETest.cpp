@@ -25,6 +25,7 @@
 #include "shell/Login_Main.h"
 #include "shell/RemoteConfig.h"
 #include "shell/Screen_Controller.h"
+#include "support/IdleWatch.h"
 #include "support/LocalBackendApp.h"
 #include "ui/SchoolYearTabs.h"
 #include "ui/Toast.h"
@@ -189,6 +190,16 @@ protected:
         EXPECT_THAT(CutOff(), ::testing::IsEmpty()) << "on " << what << " (" << ShownNames() << ")";
         const QString path = app->Screenshot(QString("walk_%1_%2").arg(GetParam().user, QString::fromStdString(what)));
         EXPECT_TRUE(QFile::exists(path));
+        ExpectIdle(what);
+    }
+
+    // A settled page with nothing to animate lays nothing out again: two more seconds of the
+    // app's time bring no layout request, no geometry change and no queued call to a widget.
+    void ExpectIdle(const std::string& what) {
+        app->RunFrames(2);  // what the picture itself caused
+        IdleWatch watch;
+        app->Advance(2.0);
+        EXPECT_EQ(watch.total(), 0) << "on " << what << " (" << ShownNames() << ") nothing changed, yet: " << watch.Busiest();
     }
 
     // Clicks a tab and checks it leads to exactly one page of this kind's list.

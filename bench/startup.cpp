@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         else if (flag == "--settle") settle = std::max(0.0, std::atof(argv[i + 1]));
     }
     const std::string self = QFileInfo("/proc/self/exe").canonicalFilePath().toStdString();
-    const std::string bareWindow = QFileInfo(QString::fromStdString(self)).dir().filePath("bench_startup_bare_window").toStdString();
+    const std::string bareWindow = QFileInfo(QString::fromStdString(self)).dir().filePath("startup_bare_window").toStdString();
     const std::string log = self + ".log";
     std::remove(log.c_str());
     std::map<std::string, std::vector<Start>> starts;

@@ -99,7 +99,8 @@ void Card_Task::FitHeight() {
     QWidget* card = gameObject()->widget();
     QLayout* layout = card ? card->layout() : nullptr;
     if (!layout) return;
-    layout->invalidate();
+    // No invalidate here: Qt has already dropped the measures of whatever changed, and an
+    // invalidation would post the layout request that queues this fit again, for ever.
     const int width = card->width();
     const int height = layout->hasHeightForWidth() && width > 0 ? layout->totalHeightForWidth(width)
                                                                : layout->totalSizeHint().height();

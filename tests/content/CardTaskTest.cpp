@@ -6,6 +6,7 @@
 #include "VideoKit.h"
 #include "content/AllCourses.h"
 #include "platform/services/SaveFileRecords.h"
+#include "support/IdleWatch.h"
 
 using namespace videotest;
 using ::testing::ElementsAre;
@@ -52,6 +53,32 @@ TEST(Card_Task, FitsItsContentAndIsTallerWithATaskAndItsText) {
     }
     EXPECT_LT(heights[0], heights[1]);
     EXPECT_LT(heights[1], heights[2]);
+}
+
+// A card on screen whose content did not change does no work: no layout request, no queued
+// refit. A change of its text refits it once, and then it is quiet again.
+TEST(Card_Task, SettlesOnScreenAndRefitsOnceAfterAChange) {
+    VideoWorld w;
+    Card_Task& c = w.CourseCard("m1");
+    c.txtDescription->SetText("Uma linha.");
+    c.UpdateSize_Element();
+    w.app.Advance(1.0);
+    QWidget* card = c.gameObject()->widget();
+    ASSERT_TRUE(card->isVisible());
+    {
+        IdleWatch watch;
+        w.app.Advance(1.0);
+        EXPECT_EQ(watch.total(), 0) << watch.Busiest();
+    }
+    const int before = card->height();
+    c.txtDescription->SetText("Uma descrição bem mais longa, que ocupa várias linhas do cartão quando ele é estreito "
+                              "como o de um telefone, e por isso pede mais altura.");
+    w.app.Advance(1.0);  // the refit, and the list's resize half a second later
+    EXPECT_GT(card->height(), before);
+    EXPECT_EQ(card->height(), card->layout()->totalHeightForWidth(card->width()));
+    IdleWatch watch;
+    w.app.Advance(1.0);
+    EXPECT_EQ(watch.total(), 0) << watch.Busiest();
 }
 
 TEST(Card_Task, WatchedTimeFillsTheSliderAndABlankLeavesIt) {

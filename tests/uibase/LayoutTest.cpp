@@ -9,6 +9,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/VerticalLayout.h"
+#include "support/IdleWatch.h"
 
 namespace {
 
@@ -289,6 +290,39 @@ TEST(LayoutElement, IgnoredChildLeavesTheColumnAndComesBackInOrder) {
     EXPECT_EQ(rows[2]->y(), 40);
     EXPECT_EQ(ui::PreferredHeight(rows[0]), 20);
     EXPECT_EQ(ui::PreferredHeight(&column), -1);
+}
+
+// Setting a size a row already has asks for no layout: a pass that sets the same sizes each
+// time would otherwise post itself a new layout request for ever. A new size still lays out.
+TEST(LayoutElement, TheSameSizeAgainAsksForNoLayout) {
+    ui::VerticalLayout column;
+    column.resize(200, 300);
+    auto* row = new ui::Panel();
+    ui::SetPreferredHeight(row, 40);
+    ui::SetPreferredWidth(row, 120);
+    ui::SetMinHeight(row, 30);
+    column.Add(row);
+    auto* below = new ui::Panel();
+    ui::SetPreferredHeight(below, 20);
+    column.Add(below);
+    column.show();
+    ui::ScrollView::FlushLayout();
+    {
+        IdleWatch watch;
+        ui::SetPreferredHeight(row, 40);
+        ui::SetPreferredWidth(row, 120);
+        ui::SetMinHeight(row, 30);
+        ui::SetPreferredHeight(below, 20);
+        ui::ScrollView::FlushLayout();
+        EXPECT_EQ(watch.count(QEvent::LayoutRequest), 0) << watch.Busiest();
+    }
+    ui::SetPreferredHeight(row, 70);
+    ui::ScrollView::FlushLayout();
+    EXPECT_EQ(below->y(), 70);
+    ui::SetPreferredHeight(row, -1);  // back to the row's own limits
+    ui::ScrollView::FlushLayout();
+    EXPECT_EQ(ui::PreferredHeight(row), -1);
+    EXPECT_EQ(row->minimumHeight(), 30);
 }
 
 }  // namespace

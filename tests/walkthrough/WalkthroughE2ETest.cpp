@@ -15,6 +15,7 @@
 #include "content/Get_HomeCourses.h"
 #include "liveclasses/Lives_Cards.h"
 #include "platform/qt/QtImageDownloader.h"
+#include "platform/runtime/RuntimeStats.h"
 #include "platform/services/Log.h"
 #include "platform/services/SaveFileRecords.h"
 #include "doubts/FastDoubts_Card.h"
@@ -25,6 +26,7 @@
 #include "shell/Login_Main.h"
 #include "shell/RemoteConfig.h"
 #include "shell/Screen_Controller.h"
+#include "support/IdleWatch.h"
 #include "support/LocalBackendApp.h"
 #include "ui/SchoolYearTabs.h"
 #include "ui/Toast.h"
@@ -189,6 +191,28 @@ protected:
         EXPECT_THAT(CutOff(), ::testing::IsEmpty()) << "on " << what << " (" << ShownNames() << ")";
         const QString path = app->Screenshot(QString("walk_%1_%2").arg(GetParam().user, QString::fromStdString(what)));
         EXPECT_TRUE(QFile::exists(path));
+        ExpectIdle(what);
+    }
+
+    // A settled page with nothing to animate lays nothing out again: two more seconds of the
+    // app's time bring no layout request, no geometry change, no queued call to a widget, no
+    // delayed call scheduled and no component woken into the frame loop.
+    void ExpectIdle(const std::string& what) {
+        app->RunFrames(2);  // what the picture itself caused
+        IdleWatch watch;
+        const runtime_stats::Counts before = runtime_stats::Current();
+        app->Advance(2.0);
+        const runtime_stats::Counts& after = runtime_stats::Current();
+        const std::string where = "on " + what + " (" + ShownNames() + ") nothing changed, yet: ";
+        EXPECT_EQ(watch.total(), 0) << where << watch.Busiest();
+        std::string schedulers;
+        for (const auto& [type, n] : after.invokesByType) {
+            const auto it = before.invokesByType.find(type);
+            const long added = n - (it == before.invokesByType.end() ? 0 : it->second);
+            if (added > 0) schedulers += runtime_stats::TypeName(type) + " x" + std::to_string(added) + " ";
+        }
+        EXPECT_EQ(after.invokesScheduled - before.invokesScheduled, 0) << where << "delayed calls by " << schedulers;
+        EXPECT_EQ(after.updatesWoken - before.updatesWoken, 0) << where << "components woken";
     }
 
     // Clicks a tab and checks it leads to exactly one page of this kind's list.

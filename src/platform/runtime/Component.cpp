@@ -1,7 +1,26 @@
 #include <algorithm>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/RuntimeStats.h"
 #include "platform/services/Log.h"
+
+namespace runtime_stats {
+Counts& Mutable() {
+    static Counts counts;
+    return counts;
+}
+const Counts& Current() { return Mutable(); }
+std::string TypeName(const char* mangled) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return out;
+}
+}  // namespace runtime_stats
 
 Component::~Component() = default;
 
@@ -131,6 +150,9 @@ void Component::ScheduleInvoke(std::string key, std::function<void()> call, doub
     e.frame = now.frame;
     invokes_.push_back(std::move(e));
     engine().NoteInvokeOwner(this);
+    auto& counts = runtime_stats::Mutable();
+    ++counts.invokesScheduled;
+    ++counts.invokesByType[typeid(*this).name()];
 }
 
 void Component::CancelInvokeKey(const std::string& key) {

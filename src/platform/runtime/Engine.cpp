@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/RuntimeStats.h"
 #include "platform/services/Log.h"
 
 namespace {
@@ -324,6 +325,7 @@ void Engine::WakeUpdates(Component* c) {
     if (c->updateListed_ || !c->Alive()) return;
     c->updateListed_ = true;
     updaters_.push_back(c);
+    ++runtime_stats::Mutable().updatesWoken;
 }
 
 void Engine::EndOfFrame() {

@@ -40,7 +40,17 @@ int IntProperty(const QWidget* w, const char* name) {
     return v.isValid() ? v.toInt() : -1;
 }
 
-void Apply(QWidget* w) {
+// Sets one of the properties above; true when its value changed.
+bool SetIntProperty(QWidget* w, const char* name, int value) {
+    const int old = IntProperty(w, name);
+    w->setProperty(name, value >= 0 ? QVariant(value) : QVariant());
+    return old != std::max(value, -1);
+}
+
+// A layout is asked for only when something changed: a list that sets the same sizes on every
+// pass would otherwise lay itself out again for ever.
+void Apply(QWidget* w, bool propertyChanged) {
+    const QSize oldMin = w->minimumSize(), oldMax = w->maximumSize();
     if (!w->property(kBaseMinSize).isValid()) {
         w->setProperty(kBaseMinSize, w->minimumSize());
         w->setProperty(kBaseMaxSize, w->maximumSize());
@@ -66,31 +76,28 @@ void Apply(QWidget* w) {
         w->setMinimumWidth(baseMin.width());
         w->setMaximumWidth(baseMax.width());
     }
-    w->updateGeometry();
+    if (propertyChanged || w->minimumSize() != oldMin || w->maximumSize() != oldMax) w->updateGeometry();
 }
 
 }  // namespace
 
 void SetPreferredHeight(QWidget* widget, int height) {
     if (!widget) return;
-    widget->setProperty(kPreferredHeight, height >= 0 ? QVariant(height) : QVariant());
-    Apply(widget);
+    Apply(widget, SetIntProperty(widget, kPreferredHeight, height));
 }
 
 int PreferredHeight(const QWidget* widget) { return IntProperty(widget, kPreferredHeight); }
 
 void SetPreferredWidth(QWidget* widget, int width) {
     if (!widget) return;
-    widget->setProperty(kPreferredWidth, width >= 0 ? QVariant(width) : QVariant());
-    Apply(widget);
+    Apply(widget, SetIntProperty(widget, kPreferredWidth, width));
 }
 
 int PreferredWidth(const QWidget* widget) { return IntProperty(widget, kPreferredWidth); }
 
 void SetMinHeight(QWidget* widget, int height) {
     if (!widget) return;
-    widget->setProperty(kMinHeight, height >= 0 ? QVariant(height) : QVariant());
-    Apply(widget);
+    Apply(widget, SetIntProperty(widget, kMinHeight, height));
 }
 
 int MinHeight(const QWidget* widget) { return IntProperty(widget, kMinHeight); }

@@ -601,11 +601,19 @@ TEST(Get_Notes, AnotherUsersWaitingNotesAreLeftAlone) {
 // none of the first school's notes, also from entries kept before they carried their school.
 class WaitingNoteSchool : public ::testing::TestWithParam<bool> {};
 
-// A waiting note as the save file kept it before the entries carried their school.
+}  // namespace
+
+// A waiting note as the save file kept it before the entries carried their school. (Outside the
+// unnamed namespace: clang warns of the record's unused comparison there.)
+namespace notestest {
 struct EarlierPendingNote {
     Text userid, kind, key, body;
 };
 JSON_RECORD(EarlierPendingNote, userid, kind, key, body)
+}  // namespace notestest
+
+namespace {
+using notestest::EarlierPendingNote;
 
 TEST_P(WaitingNoteSchool, OnlyItsOwnSchoolsProgressTakesAWaitingClassNote) {
     const bool keptWithSchool = GetParam();

@@ -6,8 +6,7 @@
 namespace videoposts {
 
 HttpCallPtr Post(Component& owner, const std::string& path, const std::string& body) {
-    return owner.services().http->Send(
-        WithAnswerDeadlines(HttpRequest{"POST", RestUrl(owner.services(), path), body, JsonHeaders()}));
+    return owner.services().http->Send(DeadlinedJson("POST", RestUrl(owner.services(), path), body));
 }
 
 bool RefusedForGood(const HttpReply& reply) {

@@ -39,15 +39,4 @@ inline void SetText(const QPointer<ui::Label>& l, std::string_view text) {
     if (l) l->SetText(text);
 }
 
-// A JSON exchange that fails once the back end falls silent (or takes too long in all), so that
-// a hang is asked again like any failure.
-inline HttpRequest DeadlinedJson(const char* method, std::string url, std::string body = {}) {
-    HttpRequest r;
-    r.method = method;
-    r.url = std::move(url);
-    r.body = std::move(body);
-    r.headers = JsonHeaders();
-    return WithAnswerDeadlines(std::move(r));
-}
-
 }  // namespace rollcall

@@ -13,17 +13,14 @@ Routine SendUntilAnswered(Http& http, HttpRequest request, HttpReply& reply) {
     }
 }
 
-HttpRequest JsonRequest(std::string method, std::string url, std::string body = {}) {
-    return HttpRequest{.method = std::move(method), .url = std::move(url), .body = std::move(body), .headers = JsonHeaders(), .timeoutSeconds = 0};
-}
 }  // namespace
 
 Routine GetUntilAnswered(Http& http, std::string url, HttpReply& reply) {
-    return SendUntilAnswered(http, JsonRequest("GET", std::move(url)), reply);
+    return SendUntilAnswered(http, DeadlinedJson("GET", std::move(url)), reply);
 }
 
 Routine PostUntilAnswered(Http& http, std::string url, std::string body, HttpReply& reply) {
-    return SendUntilAnswered(http, JsonRequest("POST", std::move(url), std::move(body)), reply);
+    return SendUntilAnswered(http, DeadlinedJson("POST", std::move(url), std::move(body)), reply);
 }
 
 Routine SendUntilRead(Http& http, HttpRequest request, const char* what, AnswerReader read, HttpReply* reply,
@@ -59,5 +56,5 @@ bool AnswerRead(const HttpReply& answer, const char* what, const AnswerReader& r
 }
 
 Routine GetUntilRead(Http& http, std::string url, const char* what, AnswerReader read, HttpReply* reply, FailureNote failed) {
-    return SendUntilRead(http, JsonRequest("GET", std::move(url)), what, std::move(read), reply, std::move(failed));
+    return SendUntilRead(http, DeadlinedJson("GET", std::move(url)), what, std::move(read), reply, std::move(failed));
 }

@@ -47,6 +47,10 @@ HttpRequest WithAnswerDeadlines(HttpRequest request) {
     return request;
 }
 
+HttpRequest DeadlinedJson(std::string method, std::string url, std::string body) {
+    return WithAnswerDeadlines(HttpRequest{std::move(method), std::move(url), std::move(body), JsonHeaders()});
+}
+
 std::string SilenceTimeoutError(double seconds) {
     std::string n = std::to_string(seconds);
     n.erase(n.find_last_not_of('0') + 1);

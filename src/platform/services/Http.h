@@ -33,6 +33,8 @@ inline constexpr double kAnswerCapSeconds = 180;
 // `request` with both deadlines above; a shorter deadline it already has stays (a request whose
 // own time-out is 10 s keeps it).
 HttpRequest WithAnswerDeadlines(HttpRequest request);
+// A JSON exchange (JsonHeaders) with both deadlines above.
+HttpRequest DeadlinedJson(std::string method, std::string url, std::string body = {});
 
 struct HttpReply {
     bool transportError = false;  // no answer: refused, reset, DNS, TLS, time-out, aborted

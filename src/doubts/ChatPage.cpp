@@ -112,6 +112,8 @@ void Chat_WebSocket::SetInputsInteractable(bool on) {
 
 void Chat_WebSocket::SendMessage(ui::TextInput* messageSend) {
     if (!if_SendMessage || if_SendMessage->Text().empty() || !canSendMessage) return;
+    // Sent now it would open a second doubt; the text stays in the input.
+    if (NewDoubtWaits()) return;
     const std::string text = if_SendMessage->Text();
     const std::string uuid = NewGuid();
     const std::int64_t stamp = NextLocalStamp();
@@ -120,7 +122,7 @@ void Chat_WebSocket::SendMessage(ui::TextInput* messageSend) {
     Pending pending;
     pending.uuid = uuid;
     if (Create_FastDoubt) {
-        if_SendMessage->SetInteractable(false);
+        SetInputsInteractable(false);
         auto create = TextRecord<ws::Create_FastDoubt>("create_fastdoubt", text, uuid, me);
         create.student_subjectid = SubjectID;
         Create_Message_Card(uuid, text, date, "false", 0, stamp, me, "", "R", "message", " ", "thumb", nullptr, true,
@@ -129,8 +131,14 @@ void Chat_WebSocket::SendMessage(ui::TextInput* messageSend) {
         pending.typeName = std::string(json::InfoOf<ws::Create_FastDoubt>().name);
         pending.createUuid = true;
         createUuid_ = uuid;
-        newDoubts_.push_back(NewDoubt{uuid, SubjectID, text, date, stamp, -1});
-        if (SendOrQueue(std::move(pending))) newDoubts_.back().connection = connection_;
+        NewDoubt doubt;
+        doubt.uuid = uuid;
+        doubt.subject = SubjectID;
+        doubt.text = text;
+        doubt.date = date;
+        doubt.stamp = stamp;
+        newDoubts_.push_back(std::move(doubt));
+        if (SendOrQueue(std::move(pending))) MarkSent(newDoubts_.back());
     } else {
         auto message = TextRecord<ws::Message>("chat_message", text, uuid, me);
         message.fastdoubtid = fastdoubtIdResult;

@@ -44,12 +44,7 @@ struct OfflineStudent : ChatWorld {
     }
     std::string Echo(const std::string& uuid, const std::string& subject, const std::string& id,
                      const std::string& text) {
-        return Compact({{"type", "create_fastdoubt"}, {"uuid", QString::fromStdString(uuid)},
-                        {"subjectid_userid_date", QString::fromStdString(id)},
-                        {"subjectid", QString::fromStdString(subject)}, {"userid", "u-ana"}, {"teacherid", ""},
-                        {"status", "Waiting Teacher"}, {"date", "2024-05-08-13-10-00"},
-                        {"message", QString::fromStdString(text)}, {"alreadyviewed", "false"},
-                        {"filetype", "message"}, {"fileurl", " "}, {"thumburl", " "}});
+        return CreateEcho(uuid, subject, id, text);
     }
 };
 

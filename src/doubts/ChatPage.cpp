@@ -131,13 +131,7 @@ void Chat_WebSocket::SendMessage(ui::TextInput* messageSend) {
         pending.typeName = std::string(json::InfoOf<ws::Create_FastDoubt>().name);
         pending.createUuid = true;
         createUuid_ = uuid;
-        NewDoubt doubt;
-        doubt.uuid = uuid;
-        doubt.subject = SubjectID;
-        doubt.text = text;
-        doubt.date = date;
-        doubt.stamp = stamp;
-        newDoubts_.push_back(std::move(doubt));
+        newDoubts_.push_back(NewDoubt{uuid, SubjectID, text, date, stamp, -1});
         if (SendOrQueue(std::move(pending))) MarkSent(newDoubts_.back());
     } else {
         auto message = TextRecord<ws::Message>("chat_message", text, uuid, me);

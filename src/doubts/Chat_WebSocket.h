@@ -249,7 +249,7 @@ private:
         double sentAt = -1;
         double listAskedAt = -1;  // its echo was late: the lists were asked for then
         bool picture = false;     // opened by a picture, whose upload decides its fate
-        QImage image;
+        QImage image{};
     };
     NewDoubt* NewDoubtByUuid(const std::string& uuid);
     void MarkSent(NewDoubt& doubt);

@@ -149,6 +149,28 @@ struct ChatWorld {
         chat().SendMessage(chat().if_SendMessage);
         app.RunFrames(1);
     }
+    // A subject tile of the student's doubts page tapped, and the back step out of the chat.
+    void TapTile(const std::string& subject) {
+        Object* tiles = area().Content_SubjectsAvaliables_Doubts.get();
+        for (size_t i = 0; i < tiles->childCount(); ++i)
+            if (auto* tile = tiles->child(i)->GetComponent<OpenChat>(); tile && tile->SubjectID == subject)
+                tile->OpenChat_Click();
+        app.RunFrames(1);
+    }
+    void Back() {
+        app.Find<GoBack>(true)->Back_ToScene();
+        app.RunFrames(1);
+    }
+    // The connection drops and its next connect is held until Reconnect.
+    void GoOffline() {
+        app.webSockets().HoldNext(1);
+        ws().Drop();
+        app.RunFrames(3);
+    }
+    void Reconnect() {
+        ws().Release();
+        app.RunFrames(3);
+    }
     std::vector<Chat_Card_Message*> Bubbles() { return chat().Bubbles(); }
     // A picture picked from the gallery of the chat on screen, read, encoded and handed on.
     void PickPicture(const char* name = "foto.png") {

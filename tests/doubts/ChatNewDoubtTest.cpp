@@ -19,26 +19,6 @@ struct Student : ChatWorld {
         app.Advance(PagesAndObjectsToHideByProfiles::kClassesDelaySeconds);
     }
     static QJsonArray Subjects() { return {Subject("Matemática", "Available", 1), Subject("Física", "Available", 2)}; }
-    void TapTile(const std::string& subject) {
-        Object* tiles = area().Content_SubjectsAvaliables_Doubts.get();
-        for (size_t i = 0; i < tiles->childCount(); ++i)
-            if (auto* tile = tiles->child(i)->GetComponent<OpenChat>(); tile && tile->SubjectID == subject)
-                tile->OpenChat_Click();
-        app.RunFrames(1);
-    }
-    void Back() {
-        app.Find<GoBack>(true)->Back_ToScene();
-        app.RunFrames(1);
-    }
-    void GoOffline() {
-        app.webSockets().HoldNext(1);
-        ws().Drop();
-        app.RunFrames(3);
-    }
-    void Reconnect() {
-        ws().Release();
-        app.RunFrames(3);
-    }
     // The list as the back end holds it once the new doubt `uuid` got there.
     static std::string ListHolding(const std::string& uuid, const char* text = "Como resolvo 2x = 4?") {
         return ListOf({Doubt(kNewId, "Waiting Teacher", 9, {Msg(kNewId, uuid, "u-ana", text)}, false)}, Subjects());

@@ -23,24 +23,7 @@ std::vector<std::string> Texts(const std::vector<Chat_Card_Message*>& bubbles) {
 struct OfflineStudent : ChatWorld {
     OfflineStudent()
         : ChatWorld("Student", ListOf({}, {Subject("Matemática", "Available", 1), Subject("Física", "Available", 2)})) {
-        app.webSockets().HoldNext(1);
-        ws().Drop();
-        app.RunFrames(3);
-    }
-    void TapTile(const std::string& subject) {
-        Object* tiles = area().Content_SubjectsAvaliables_Doubts.get();
-        for (size_t i = 0; i < tiles->childCount(); ++i)
-            if (auto* tile = tiles->child(i)->GetComponent<OpenChat>(); tile && tile->SubjectID == subject)
-                tile->OpenChat_Click();
-        app.RunFrames(1);
-    }
-    void Back() {
-        app.Find<GoBack>(true)->Back_ToScene();
-        app.RunFrames(1);
-    }
-    void Reconnect() {
-        ws().Release();
-        app.RunFrames(3);
+        GoOffline();
     }
     std::string Echo(const std::string& uuid, const std::string& subject, const std::string& id,
                      const std::string& text) {

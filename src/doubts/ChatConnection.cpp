@@ -128,6 +128,7 @@ void Chat_WebSocket::Update() {
 
     const double now = engine().unscaledTime();
     if (!newDoubts_.empty()) AskListsForLateNewDoubts(now);
+    FollowOnScreenKeyboard();
     const WebSocketState after = websocket ? websocket->State() : WebSocketState::Closed;
     // A connection that stayed up long enough starts the pacing afresh.
     if (after == WebSocketState::Open && openedAt_ >= 0 && now - openedAt_ >= kStableOpenSeconds &&

@@ -299,7 +299,15 @@ void Chat_WebSocket::Chat_Sounds(const std::string& clip) {
     if (services().sound) services().sound->PlayOneShot(clip);
 }
 
+bool Chat_WebSocket::OnScreenKeyboardUp() const {
+    return services().input && services().input->OnScreenKeyboardShown();
+}
+
 void Chat_WebSocket::MobileKeyboard_isFocused() {
+    // Only a keyboard drawn over the page takes room from the list; with none (a desktop, or a
+    // phone's keyboard not up yet) the messages stay where they are.
+    if (!OnScreenKeyboardUp()) return;
+    keyboardLifted_ = true;
     if (chatOffsetMax != QPoint(0, 0)) chatOffsetMax = QPoint(0, 0);
     if (chatOffsetMin != QPoint(0, 543)) chatOffsetMin = QPoint(0, 543);
     ApplyRectOffsets(ChatScroll, chatOffsetMin, chatOffsetMax);
@@ -307,9 +315,19 @@ void Chat_WebSocket::MobileKeyboard_isFocused() {
 }
 
 void Chat_WebSocket::MobileKeyboard_noFocused() {
+    keyboardLifted_ = false;
     if (chatOffsetMax != QPoint(0, 0)) chatOffsetMax = QPoint(0, 0);
     if (chatOffsetMin != QPoint(0, 80)) chatOffsetMin = QPoint(0, 80);
     ApplyRectOffsets(ChatScroll, chatOffsetMin, chatOffsetMax);
+}
+
+void Chat_WebSocket::FollowOnScreenKeyboard() {
+    // A phone's keyboard comes up a moment after the input takes the focus, and may be put
+    // away while the input keeps it.
+    const bool up = OnScreenKeyboardUp() && if_SendMessage && if_SendMessage->IsFocused();
+    if (up == keyboardLifted_) return;
+    if (up) MobileKeyboard_isFocused();
+    else MobileKeyboard_noFocused();
 }
 
 void Chat_WebSocket::AnchorContent(float anchorY) {

@@ -148,6 +148,8 @@ public:
     void Chat_Sounds(const std::string& clip);
     void MobileKeyboard_isFocused();
     void MobileKeyboard_noFocused();
+    // True while an on-screen keyboard is up (never on a desktop).
+    bool OnScreenKeyboardUp() const;
 
     // ---- Bubbles and marks ----
     Chat_Card_Message* Create_Message_Card(const std::string& UUID, const std::string& text, const std::string& date,
@@ -230,6 +232,9 @@ private:
     void AfterDrain();
     void RefreshBadge();
     void SetInputsInteractable(bool on);
+    // The list follows the on-screen keyboard as it comes and goes while the input has the focus.
+    void FollowOnScreenKeyboard();
+    bool keyboardLifted_ = false;
     void IndexBubble(Chat_Card_Message* bubble);
     std::string UserID() const;
     std::string ClockText() const;

@@ -670,7 +670,8 @@ void Chat_WebSocket::GiveUpNewDoubt(const NewDoubt& doubt) {
         return;
     }
     std::string& draft = drafts_[doubt.subject];
-    draft = draft.empty() ? doubt.text : draft + "\n" + doubt.text;
+    // One line, as the input holds it.
+    draft = draft.empty() ? doubt.text : draft + " " + doubt.text;
     if (notice)
         notice->ShowToast("Sua dúvida de " + doubt.subject + " não foi enviada. O texto ficou no chat da matéria.",
                           ToastOptions::Timed(3, false));

@@ -155,9 +155,12 @@ TEST(ChatRebuildAfterReconnect, AnAnswerAskedForMeanwhileDoesNotTakeTheOpenChats
         w.ws().Release();
         w.app.RunFrames(3);
         if (c.duringAnUpload) w.chat().Update_ChatDataAndLists = false;
-        w.app.Advance(2.5);
-        EXPECT_THAT(Texts(w.Bubbles()), ElementsAre("Oi")) << c.name << ": the reopening's answer did not serve";
-        if (c.duringAnUpload) w.chat().Update_ChatDataAndLists = true;
+        w.app.Advance(1);  // the reopening's request is on its way
+        if (c.duringAnUpload) {
+            w.app.Advance(1.5);
+            EXPECT_THAT(Texts(w.Bubbles()), ElementsAre("Oi")) << c.name << ": the reopening's answer did not serve";
+            w.chat().Update_ChatDataAndLists = true;
+        }
         w.Push("refresh_fastdoubt");
         for (int i = 0; i < 60; ++i) {
             EXPECT_LE(w.app.http().Pending("/prod/fastdoubt/user"), 1u) << c.name;

@@ -15,6 +15,7 @@
 #include "shell/Page.h"
 #include "shell/Push_Registration.h"
 #include "shell/PushedMessages.h"
+#include "ui/Toast.h"
 
 namespace chat_push {
 // A push read for its type alone.
@@ -126,6 +127,8 @@ void Chat_WebSocket::Update() {
     }
 
     const double now = engine().unscaledTime();
+    if (!newDoubts_.empty()) AskListsForLateNewDoubts(now);
+    FollowOnScreenKeyboard();
     const WebSocketState after = websocket ? websocket->State() : WebSocketState::Closed;
     // A connection that stayed up long enough starts the pacing afresh.
     if (after == WebSocketState::Open && openedAt_ >= 0 && now - openedAt_ >= kStableOpenSeconds &&
@@ -171,11 +174,9 @@ void Chat_WebSocket::OnOpen() {
         Send_MessagesAlreadyRead();
         // The roll call's open class and its subject's calendar are asked again.
         TellPushesReconnected(engine());
-        for (const NewDoubt& d : newDoubts_)
-            if (d.connection > 0 && d.connection != connection_) {
-                createEchoMaybeLost_ = true;
-                reopenedAt_ = engine().unscaledTime();
-            }
+        // New doubts sent on the dropped connection lost their echo with it: the lists asked
+        // from now on tell whether each got there.
+        reopenedAt_ = engine().unscaledTime();
         if (isStudent) {
             if (StudentArea* area = Lazy(studentArea, true)) area->Call_Coroutine_Doubts(true, true, "");
         } else {
@@ -193,7 +194,7 @@ void Chat_WebSocket::FlushOutbox() {
             outbox_.push_front(std::move(next));
             return;
         }
-        if (NewDoubt* d = next.createUuid ? NewDoubtByUuid(next.uuid) : nullptr) d->connection = connection_;
+        if (NewDoubt* d = next.createUuid ? NewDoubtByUuid(next.uuid) : nullptr) MarkSent(*d);
     }
 }
 
@@ -357,12 +358,53 @@ void Chat_WebSocket::ResumeNewDoubt() {
     const NewDoubt* waiting = nullptr;
     for (const NewDoubt& d : newDoubts_)
         if (d.subject == SubjectID) waiting = &d;
-    if (!waiting) return;
+    if (!waiting) {
+        if (const auto draft = drafts_.find(SubjectID); draft != drafts_.end()) {
+            if (if_SendMessage) if_SendMessage->SetTextWithoutNotify(draft->second);
+            drafts_.erase(draft);
+        }
+        return;
+    }
     createUuid_ = waiting->uuid;
     Create_FastDoubt = true;
-    Create_Message_Card(waiting->uuid, waiting->text, waiting->date, "false", 0, waiting->stamp, UserID(), "", "R",
-                        "message", " ", "thumb", nullptr, true, false);
-    if (if_SendMessage) if_SendMessage->SetInteractable(false);
+    if (waiting->picture)
+        Create_Message_Card(waiting->uuid, "Imagem", waiting->date, "false", 0, waiting->stamp, UserID(), "", "R",
+                            "image", " ", " ", &waiting->image, true, true);
+    else
+        Create_Message_Card(waiting->uuid, waiting->text, waiting->date, "false", 0, waiting->stamp, UserID(), "",
+                            "R", "message", " ", "thumb", nullptr, true, false);
+    SetInputsInteractable(false);
+}
+
+void Chat_WebSocket::MarkSent(NewDoubt& doubt) {
+    doubt.connection = connection_;
+    doubt.sentAt = engine().unscaledTime();
+}
+
+void Chat_WebSocket::BeginPictureDoubt(const std::string& uuid, const QImage& picture) {
+    // Only a student opens doubts.
+    if (!isStudent || NewDoubtByUuid(uuid)) return;
+    const Chat_Card_Message* bubble = BubbleByUuid(uuid);
+    NewDoubt doubt;
+    doubt.uuid = uuid;
+    doubt.subject = SubjectID;
+    doubt.date = ClockText();
+    doubt.stamp = bubble ? bubble->timeStamp : NextLocalStamp();
+    doubt.picture = true;
+    doubt.image = picture;
+    newDoubts_.push_back(std::move(doubt));
+    MarkSent(newDoubts_.back());
+    createUuid_ = uuid;
+    SetInputsInteractable(false);
+}
+
+void Chat_WebSocket::PictureDoubtRefused(const std::string& uuid) {
+    const NewDoubt* doubt = NewDoubtByUuid(uuid);
+    if (!doubt || !doubt->picture) return;
+    std::erase_if(newDoubts_, [&](const NewDoubt& d) { return d.uuid == uuid; });
+    if (createUuid_ != uuid) return;
+    createUuid_.clear();
+    SetInputsInteractable(true);
 }
 
 void Chat_WebSocket::OnCreateFastdoubt(const std::string& text) {
@@ -426,7 +468,7 @@ void Chat_WebSocket::OnCreateFastdoubt(const std::string& text) {
     }
     if (mine) {
         Create_FastDoubt = false;
-        if (if_SendMessage) if_SendMessage->SetInteractable(true);
+        SetInputsInteractable(true);
         createUuid_.clear();
     }
 }
@@ -493,7 +535,8 @@ void Chat_WebSocket::OnChatMessage(const std::string& text) {
         append(CachedStudentDoubt(m.fastdoubtid.Str()));
         refillAfterDrain_ = true;
     }
-    if (if_SendMessage) if_SendMessage->SetInteractable(true);
+    // A new doubt that waits for its id keeps the chat locked whatever else comes.
+    if (if_SendMessage && !NewDoubtWaits()) if_SendMessage->SetInteractable(true);
     if (!draining_) AfterDrain();
 }
 
@@ -553,14 +596,23 @@ void Chat_WebSocket::AfterDrain() {
 }
 
 void Chat_WebSocket::OnDoubtListProcessed(double requestStartedAt) {
-    if (!createEchoMaybeLost_ || requestStartedAt < reopenedAt_) return;
-    createEchoMaybeLost_ = false;
-    SettleLostNewDoubts();
+    if (!newDoubts_.empty()) SettleNewDoubts(requestStartedAt);
 }
 
-// New doubts sent on a connection that dropped before their echo: a list asked for after the
-// reopen tells whether each reached the back end.
-void Chat_WebSocket::SettleLostNewDoubts() {
+// A typed new doubt whose echo is late has the lists asked for once: their answer settles it.
+void Chat_WebSocket::AskListsForLateNewDoubts(double now) {
+    bool ask = false;
+    for (NewDoubt& d : newDoubts_)
+        if (!d.picture && d.connection > 0 && d.listAskedAt < 0 && now - d.sentAt >= kNewDoubtEchoSeconds) {
+            d.listAskedAt = now;
+            ask = true;
+        }
+    if (!ask) return;
+    Log("Nova dúvida sem resposta: as listas dirão se chegou ao servidor");
+    if (StudentArea* area = Lazy(studentArea, true)) area->Call_Coroutine_Doubts(false, true, "");
+}
+
+void Chat_WebSocket::SettleNewDoubts(double listAskedAt) {
     StudentArea* area = Lazy(studentArea, true);
     const auto madeAs = [&](const std::string& uuid) -> std::string {
         if (area)
@@ -569,26 +621,58 @@ void Chat_WebSocket::SettleLostNewDoubts() {
                     return d->subjectid_userid_date.Str();
         return {};
     };
-    bool openChatSettled = false;
+    std::vector<NewDoubt> settled, lost;
     std::erase_if(newDoubts_, [&](const NewDoubt& nd) {
-        if (nd.connection <= 0 || nd.connection == connection_) return false;
-        const std::string id = madeAs(nd.uuid);
-        if (id.empty()) Log("Nova dúvida não chegou ao servidor");
-        if (nd.uuid != createUuid_) return true;
-        openChatSettled = true;
-        if (!id.empty() && fastdoubtIdResult.empty()) {
-            fastdoubtIdResult = id;
-            Create_FastDoubt = false;
-            Set_LocalData_FastdoubtResult_Student();
-            if (Chat_Card_Message* bubble = BubbleByUuid(nd.uuid)) {
-                bubble->serverReceived = 1;
-                if (bubble->mark() == Chat_Card_Message::Mark::Send) bubble->SetMark(Chat_Card_Message::Mark::Received);
-            }
+        if (nd.connection <= 0) return false;  // still waits in the outbox
+        if (!madeAs(nd.uuid).empty()) {
+            settled.push_back(nd);
+            return true;
         }
+        // A list asked before it went out cannot hold it; a picture's upload decides its own fate.
+        if (nd.picture || listAskedAt < nd.sentAt) return false;
+        const bool droppedWithItsConnection = nd.connection != connection_ && listAskedAt >= reopenedAt_;
+        const bool overdue = nd.listAskedAt >= 0 && listAskedAt >= nd.listAskedAt;
+        if (!droppedWithItsConnection && !overdue) return false;
+        lost.push_back(nd);
         return true;
     });
-    if (!openChatSettled) return;
+    for (const NewDoubt& nd : settled) AdoptNewDoubt(madeAs(nd.uuid), nd.uuid);
+    for (const NewDoubt& nd : lost) GiveUpNewDoubt(nd);
+}
+
+void Chat_WebSocket::AdoptNewDoubt(const std::string& id, const std::string& uuid) {
+    if (uuid != createUuid_) return;  // typed in a chat left since: its card is all it needs
     createUuid_.clear();
-    // Nothing of it reached the back end: the input opens again and the next text creates anew.
-    if (if_SendMessage) if_SendMessage->SetInteractable(true);
+    SetInputsInteractable(true);
+    if (!fastdoubtIdResult.empty()) return;
+    fastdoubtIdResult = id;
+    Create_FastDoubt = false;
+    Set_LocalData_FastdoubtResult_Student();
+    if (Chat_Card_Message* bubble = BubbleByUuid(uuid)) {
+        bubble->serverReceived = 1;
+        if (bubble->mark() == Chat_Card_Message::Mark::Send) bubble->SetMark(Chat_Card_Message::Mark::Received);
+    }
+    if (StudentArea* area = Lazy(studentArea, true)) area->SetOpenChatHeader();
+}
+
+// Nothing of it reached the back end: the student is told, and the text waits to be sent again,
+// in the input when its chat is open, else in that subject's chat when it is opened next.
+void Chat_WebSocket::GiveUpNewDoubt(const NewDoubt& doubt) {
+    Log("Nova dúvida não chegou ao servidor");
+    Toast* notice = Lazy(toast, true);
+    if (doubt.uuid == createUuid_) {
+        createUuid_.clear();
+        if (Chat_Card_Message* bubble = BubbleByUuid(doubt.uuid)) engine().Destroy(bubble->gameObject());
+        if (if_SendMessage && if_SendMessage->Text().empty()) if_SendMessage->SetTextWithoutNotify(doubt.text);
+        Create_FastDoubt = true;
+        SetInputsInteractable(true);
+        if (notice) notice->ShowToast(kNewDoubtNotSent, ToastOptions::Timed(3, false));
+        return;
+    }
+    std::string& draft = drafts_[doubt.subject];
+    // One line, as the input holds it.
+    draft = draft.empty() ? doubt.text : draft + " " + doubt.text;
+    if (notice)
+        notice->ShowToast("Sua dúvida de " + doubt.subject + " não foi enviada. O texto ficou no chat da matéria.",
+                          ToastOptions::Timed(3, false));
 }

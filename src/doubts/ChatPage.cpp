@@ -112,6 +112,8 @@ void Chat_WebSocket::SetInputsInteractable(bool on) {
 
 void Chat_WebSocket::SendMessage(ui::TextInput* messageSend) {
     if (!if_SendMessage || if_SendMessage->Text().empty() || !canSendMessage) return;
+    // Sent now it would open a second doubt; the text stays in the input.
+    if (NewDoubtWaits()) return;
     const std::string text = if_SendMessage->Text();
     const std::string uuid = NewGuid();
     const std::int64_t stamp = NextLocalStamp();
@@ -120,7 +122,7 @@ void Chat_WebSocket::SendMessage(ui::TextInput* messageSend) {
     Pending pending;
     pending.uuid = uuid;
     if (Create_FastDoubt) {
-        if_SendMessage->SetInteractable(false);
+        SetInputsInteractable(false);
         auto create = TextRecord<ws::Create_FastDoubt>("create_fastdoubt", text, uuid, me);
         create.student_subjectid = SubjectID;
         Create_Message_Card(uuid, text, date, "false", 0, stamp, me, "", "R", "message", " ", "thumb", nullptr, true,
@@ -130,7 +132,7 @@ void Chat_WebSocket::SendMessage(ui::TextInput* messageSend) {
         pending.createUuid = true;
         createUuid_ = uuid;
         newDoubts_.push_back(NewDoubt{uuid, SubjectID, text, date, stamp, -1});
-        if (SendOrQueue(std::move(pending))) newDoubts_.back().connection = connection_;
+        if (SendOrQueue(std::move(pending))) MarkSent(newDoubts_.back());
     } else {
         auto message = TextRecord<ws::Message>("chat_message", text, uuid, me);
         message.fastdoubtid = fastdoubtIdResult;
@@ -297,7 +299,15 @@ void Chat_WebSocket::Chat_Sounds(const std::string& clip) {
     if (services().sound) services().sound->PlayOneShot(clip);
 }
 
+bool Chat_WebSocket::OnScreenKeyboardUp() const {
+    return services().input && services().input->OnScreenKeyboardShown();
+}
+
 void Chat_WebSocket::MobileKeyboard_isFocused() {
+    // Only a keyboard drawn over the page takes room from the list; with none (a desktop, or a
+    // phone's keyboard not up yet) the messages stay where they are.
+    if (!OnScreenKeyboardUp()) return;
+    keyboardLifted_ = true;
     if (chatOffsetMax != QPoint(0, 0)) chatOffsetMax = QPoint(0, 0);
     if (chatOffsetMin != QPoint(0, 543)) chatOffsetMin = QPoint(0, 543);
     ApplyRectOffsets(ChatScroll, chatOffsetMin, chatOffsetMax);
@@ -305,9 +315,19 @@ void Chat_WebSocket::MobileKeyboard_isFocused() {
 }
 
 void Chat_WebSocket::MobileKeyboard_noFocused() {
+    keyboardLifted_ = false;
     if (chatOffsetMax != QPoint(0, 0)) chatOffsetMax = QPoint(0, 0);
     if (chatOffsetMin != QPoint(0, 80)) chatOffsetMin = QPoint(0, 80);
     ApplyRectOffsets(ChatScroll, chatOffsetMin, chatOffsetMax);
+}
+
+void Chat_WebSocket::FollowOnScreenKeyboard() {
+    // A phone's keyboard comes up a moment after the input takes the focus, and may be put
+    // away while the input keeps it.
+    const bool up = OnScreenKeyboardUp() && if_SendMessage && if_SendMessage->IsFocused();
+    if (up == keyboardLifted_) return;
+    if (up) MobileKeyboard_isFocused();
+    else MobileKeyboard_noFocused();
 }
 
 void Chat_WebSocket::AnchorContent(float anchorY) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,8 @@ public:
     void Chat_Sounds(const std::string& clip);
     void MobileKeyboard_isFocused();
     void MobileKeyboard_noFocused();
+    // True while an on-screen keyboard is up (never on a desktop).
+    bool OnScreenKeyboardUp() const;
 
     // ---- Bubbles and marks ----
     Chat_Card_Message* Create_Message_Card(const std::string& UUID, const std::string& text, const std::string& date,
@@ -180,18 +183,30 @@ public:
     // Texts and new doubts typed while the connection was not open, oldest first.
     size_t OutboxSize() const { return outbox_.size(); }
     // A new doubt typed in this subject whose echo has not come shows again, its input locked,
-    // when its chat is opened again: one question never opens two doubts.
+    // when its chat is opened again: one question never opens two doubts. A new doubt of this
+    // subject that never reached the back end is back in the input, to be sent again.
     void ResumeNewDoubt();
+    // The open chat's new doubt went out and waits for its id: nothing more is sent from the
+    // chat (texts or pictures) until it has one, or it would open a second doubt.
+    bool NewDoubtWaits() const { return !createUuid_.empty(); }
+    // A picture sent from a chat with no doubt open opens that chat's doubt, as a first text does.
+    void BeginPictureDoubt(const std::string& uuid, const QImage& picture);
+    // The back end refused that picture for good: the chat opens again for a new doubt.
+    void PictureDoubtRefused(const std::string& uuid);
     // Empties the chat except the user's own bubbles the back end has not confirmed and `held`
     // does not hold; those stay, in order, and are returned.
     std::vector<Chat_Card_Message*> CleanMessages_ViewKeepingUnconfirmed(const std::vector<std::string>& held);
 
     // Called by the student area after it processed a list answer to a request started at
-    // `requestStartedAt` (engine time): settles a new doubt whose echo was lost in a drop.
+    // `requestStartedAt` (engine time): a new doubt the list holds is settled, whatever became of
+    // its echo; one it lacks although it should be there is given up, its text kept.
     void OnDoubtListProcessed(double requestStartedAt);
 
     static constexpr const char* kNoConnection = "Sem conexão. Tente novamente.";
+    static constexpr const char* kNewDoubtNotSent = "Sua dúvida não foi enviada. Envie de novo.";
     static constexpr double kStableOpenSeconds = 10;
+    // A new doubt's echo that has not come after this long: the lists tell whether it got there.
+    static constexpr double kNewDoubtEchoSeconds = 20;
 
 private:
     struct Pending {
@@ -217,6 +232,9 @@ private:
     void AfterDrain();
     void RefreshBadge();
     void SetInputsInteractable(bool on);
+    // The list follows the on-screen keyboard as it comes and goes while the input has the focus.
+    void FollowOnScreenKeyboard();
+    bool keyboardLifted_ = false;
     void IndexBubble(Chat_Card_Message* bubble);
     std::string UserID() const;
     std::string ClockText() const;
@@ -233,9 +251,18 @@ private:
         std::string date;
         std::int64_t stamp = 0;
         int connection = -1;  // the connection it went out on; -1 while it waits in the outbox
+        double sentAt = -1;
+        double listAskedAt = -1;  // its echo was late: the lists were asked for then
+        bool picture = false;     // opened by a picture, whose upload decides its fate
+        QImage image{};
     };
     NewDoubt* NewDoubtByUuid(const std::string& uuid);
-    void SettleLostNewDoubts();
+    void MarkSent(NewDoubt& doubt);
+    void AskListsForLateNewDoubts(double now);
+    void SettleNewDoubts(double listAskedAt);
+    // The new doubt `uuid` is `id` on the back end: the open chat takes it when it is its own.
+    void AdoptNewDoubt(const std::string& id, const std::string& uuid);
+    void GiveUpNewDoubt(const NewDoubt& doubt);
 
     std::deque<Pending> outbox_;
     std::vector<NewDoubt> newDoubts_;
@@ -251,7 +278,8 @@ private:
     // The open chat's new doubt whose echo has not come: its bubble's uuid.
     std::string createUuid_;
     double reopenedAt_ = -1;
-    bool createEchoMaybeLost_ = false;
+    // Texts of new doubts that never reached the back end, by subject, until its chat is opened.
+    std::map<std::string, std::string> drafts_;
     // Bubbles by uuid, and the own bubbles not yet marked read.
     BubbleIndex<Chat_Card_Message> byUuid_;
     std::vector<Ref<Chat_Card_Message>> ownUnread_;

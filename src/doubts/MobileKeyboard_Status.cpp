@@ -32,7 +32,7 @@ void ApplyRectOffsets(ui::ScrollView* scroll, QPointF offsetMin, QPointF offsetM
 }
 
 void MobileKeyboard_Status::Update() {
-    const bool shown = services().input && services().input->HasOnScreenKeyboard() && keyboard && keyboard->IsFocused();
+    const bool shown = services().input && services().input->OnScreenKeyboardShown() && keyboard && keyboard->IsFocused();
     if (shown) Scroll_Show();
     else Scroll_Hide();
     if (scroll_Chat) scroll_Chat->SetVerticalNormalizedPosition(0);

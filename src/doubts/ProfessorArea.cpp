@@ -154,13 +154,27 @@ Routine ProfessorArea::Get_Quetions_SubjectID(bool UpdateChatScreen, bool Create
     listAsk_.Owe({UpdateChatScreen, CreateCardsUI, fastdoubtid});
     listAsk_.asked = true;
     while (listAsk_.asked) {
+        // No subject to ask for: nothing goes out, sending stays as it was, and what was asked
+        // waits for the next ask, once there is a subject.
+        if (CurrentSubject().empty()) {
+            listAsk_.asked = false;
+            co_return;
+        }
         doubtarea::ListAsk::Duties duties;
-        if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) chat->canSendMessage = false;
+        Chat_WebSocket* sender = Lazy(chat_WebSocket, true);
+        const bool couldSend = sender && sender->canSendMessage;
+        if (sender) sender->canSendMessage = false;
         for (RetryPacer pacer;; co_await pacer.Pause()) {
             // Whatever was asked until this attempt goes, its answer serves it.
             duties.Fold(listAsk_.Take());
             const std::string subject = CurrentSubject();
-            if (fastDoubtTeacherStatuses.empty() || subject.empty()) co_return;
+            if (subject.empty()) {
+                // The subjects went while it was retrying: the duties wait as above.
+                listAsk_.Owe(duties);
+                listAsk_.asked = false;
+                if (Chat_WebSocket* chat = Lazy(chat_WebSocket, true)) chat->canSendMessage = couldSend;
+                co_return;
+            }
             const std::string url =
                 RestUrl(services(), "/prod/fastdoubt/subject", {{"subjectid", subject}, {"userid", Me()}});
             const HttpReply reply = co_await services().http->GetFailingOnSilence(url, JsonHeaders(), kSilenceSeconds);
@@ -463,7 +477,12 @@ Routine ProfessorArea::Get_Quetions_SubjectID_Historic_SeeAll() {
         for (RetryPacer pacer;; co_await pacer.Pause()) {
             seeAllAsk_.Take();
             const std::string subject = CurrentSubject();
-            if (fastDoubtTeacherStatuses.empty() || subject.empty()) co_return;
+            if (subject.empty()) {
+                // No subject, no history: the page shows it has none rather than loading for good.
+                fastDoubtSubjectId_historic_seeAll = List<Doubt>::Empty();
+                Populate_FastDoubtSubjectId_Historic_SeeAll();
+                co_return;
+            }
             const std::string url =
                 RestUrl(services(), "/prod/fastdoubt/subject/all/historic", {{"subjectid", subject}, {"userid", Me()}});
             const HttpReply reply = co_await services().http->GetFailingOnSilence(url, JsonHeaders(), kSilenceSeconds);

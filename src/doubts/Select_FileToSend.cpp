@@ -92,10 +92,18 @@ void Select_FileToSend::Show_Options() {
     if (Object* panel = Camera_Viewer.get()) panel->SetActive(show);
 }
 
+bool Select_FileToSend::NewDoubtWaits() {
+    Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
+    if (!chat || !chat->NewDoubtWaits()) return false;
+    Log("Imagem não escolhida: a nova dúvida ainda espera o servidor");
+    if (Toast* toast = Find<Toast>(true)) toast->ShowToast(kWaitForDoubt, ToastOptions::Timed(3, false));
+    return true;
+}
+
 void Select_FileToSend::Pick_Galery() {
     base64.clear();
     Log("Escolher imagem");
-    if (!services().picker) return;
+    if (!services().picker || NewDoubtWaits()) return;
     PathRequestPtr request = services().picker->PickImage(kPickTitle);
     if (!request) return;
     Log(std::string("Permission result: ") + std::string(PermissionName(request->GetPermission())));
@@ -103,7 +111,7 @@ void Select_FileToSend::Pick_Galery() {
 }
 
 void Select_FileToSend::TakePicture() {
-    if (!services().camera) return;
+    if (!services().camera || NewDoubtWaits()) return;
     PhotoOptions options;
     options.maxSize = 512;
     PathRequestPtr request = services().camera->TakePicture(options);
@@ -179,6 +187,8 @@ void Select_FileToSend::Deliver(const Attachment& attachment, const Destination&
     const std::string uuid = NewGuid();
     // Its bubble only in its own chat; elsewhere it goes to its doubt unseen.
     if (sameChat) chat->Send_File_Chat(uuid, "image", attachment.picture);
+    // With no doubt open the picture opens the chat's doubt, as a first text would.
+    if (sameChat && to.fastdoubtid.empty()) chat->BeginPictureDoubt(uuid, attachment.picture);
     // The body is fixed now: a retry sends this picture to this doubt whatever the chat shows then.
     UploadImage_Chat body;
     body.userid = services().prefs->GetString("UserID");
@@ -196,7 +206,9 @@ Routine Select_FileToSend::Post_UploadImage(UploadImage_Chat body) {
     const std::string url = RestUrl(services(), "/prod/fastdoubt/upload/image");
     const std::string text = json::Write(body);
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await services().http->Post(url, text, JsonHeaders(), kRequestTimeoutSeconds);
+        // A picture on a weak uplink may take minutes: only a transfer that stops moving fails.
+        HttpRequest request{"POST", url, text, JsonHeaders(), 0, kAnswerSilenceSeconds};
+        const HttpReply reply = co_await services().http->Send(std::move(request));
         if (reply.Ok()) {
             // The answer is a short text; the body is never logged (it is the picture).
             Log("Post image uploaded with sucessfull: " + reply.text.substr(0, 80));
@@ -218,8 +230,10 @@ void Select_FileToSend::UploadEnded(const UploadImage_Chat& body, bool stored) {
     uploads_ = std::max(0, uploads_ - 1);
     Chat_WebSocket* chat = Lazy(chat_WebSocket, true);
     if (!chat) return;
-    if (!stored)
+    if (!stored) {
         if (Chat_Card_Message* bubble = chat->BubbleByUuid(body.uuid.Str())) bubble->MarkFailed();
+        chat->PictureDoubtRefused(body.uuid.Str());
+    }
     // The lists are read again once no picture is on its way.
     if (uploads_ > 0) return;
     chat->Update_ChatDataAndLists = true;

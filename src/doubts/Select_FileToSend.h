@@ -44,7 +44,6 @@ public:
     static constexpr Shape kGallery{false, 768, 256, -1, 50};
     static constexpr Shape kCamera{true, 640, 360, -1, -1};
     static constexpr const char* kPickTitle = "Selecione uma imagem";
-    static constexpr double kRequestTimeoutSeconds = 60;
 
     void Show_Options();
     void Pick_Galery();
@@ -65,6 +64,7 @@ public:
         bool openNow = false;  // whatever chat is open when it is delivered
     };
     static constexpr const char* kPictureDropped = "A imagem não foi enviada: a conversa foi fechada.";
+    static constexpr const char* kWaitForDoubt = "Aguarde: sua dúvida ainda está sendo enviada.";
     // On the main thread: the bubble of an encoded picture, then its upload, to the chat it was
     // picked in (its bubble shown only there); without one, to the chat open now.
     void Deliver(const Attachment& attachment);
@@ -74,6 +74,9 @@ public:
     int UploadsRunning() const { return uploads_; }
 
 private:
+    // True (with a notice) while the chat's new doubt waits for its id: a picture now would
+    // open a second doubt.
+    bool NewDoubtWaits();
     Routine Attach(PathRequestPtr request, Shape shape);
     void UploadEnded(const UploadImage_Chat& body, bool stored);
 

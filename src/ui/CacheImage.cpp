@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "platform/runtime/Runtime.h"
+#include "platform/services/Http.h"
 #include "platform/services/Log.h"
 
 namespace {
@@ -77,7 +78,9 @@ ImageRequest CacheImage::RequestFor(std::string url) const {
     r.maxFilesPerFolder = 0;
     r.mode = Mode();
     r.retries = 0;
-    r.timeoutSeconds = 10;
+    // A picture on a weak link may take long; only one that stops coming fails.
+    r.timeoutSeconds = 0;
+    r.silenceTimeoutSeconds = kAnswerSilenceSeconds;
     return r;
 }
 

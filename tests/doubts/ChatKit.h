@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "doubts/Chat_Card_Message.h"
 #include "doubts/Chat_WebSocket.h"
 #include "doubts/FastDoubts_Card.h"
+#include "doubts/Select_FileToSend.h"
 #include "doubts/StudentArea.h"
 #include "shell/GoBack.h"
 #include "shell/Screen_Controller.h"
@@ -68,6 +70,16 @@ inline std::string ChatPush(const std::string& doubt, const std::string& uuid, c
                     {"message", QString::fromStdString(text)}, {"alreadyviewed", "false"}, {"serverReceived", 1},
                     {"date", "2024-05-08-13-06-00"}, {"timestamp", stamp}, {"filetype", filetype},
                     {"fileurl", " "}, {"thumburl", " "}});
+}
+
+// The back end's answer to the device's own new doubt.
+inline std::string CreateEcho(const std::string& uuid, const std::string& subject, const std::string& id,
+                              const std::string& text, const char* filetype = "message") {
+    return Compact({{"type", "create_fastdoubt"}, {"uuid", QString::fromStdString(uuid)},
+                    {"subjectid_userid_date", QString::fromStdString(id)}, {"subjectid", QString::fromStdString(subject)},
+                    {"userid", "u-ana"}, {"teacherid", ""}, {"status", "Waiting Teacher"},
+                    {"date", "2024-05-08-13-10-00"}, {"message", QString::fromStdString(text)},
+                    {"alreadyviewed", "false"}, {"filetype", filetype}, {"fileurl", " "}, {"thumburl", " "}});
 }
 
 struct ChatWorld {
@@ -137,7 +149,43 @@ struct ChatWorld {
         chat().SendMessage(chat().if_SendMessage);
         app.RunFrames(1);
     }
+    // A subject tile of the student's doubts page tapped, and the back step out of the chat.
+    void TapTile(const std::string& subject) {
+        Object* tiles = area().Content_SubjectsAvaliables_Doubts.get();
+        for (size_t i = 0; i < tiles->childCount(); ++i)
+            if (auto* tile = tiles->child(i)->GetComponent<OpenChat>(); tile && tile->SubjectID == subject)
+                tile->OpenChat_Click();
+        app.RunFrames(1);
+    }
+    void Back() {
+        app.Find<GoBack>(true)->Back_ToScene();
+        app.RunFrames(1);
+    }
+    // The connection drops and its next connect is held until Reconnect.
+    void GoOffline() {
+        app.webSockets().HoldNext(1);
+        ws().Drop();
+        app.RunFrames(3);
+    }
+    void Reconnect() {
+        ws().Release();
+        app.RunFrames(3);
+    }
     std::vector<Chat_Card_Message*> Bubbles() { return chat().Bubbles(); }
+    // A picture picked from the gallery of the chat on screen, read, encoded and handed on.
+    void PickPicture(const char* name = "foto.png") {
+        QImage img(300, 200, QImage::Format_RGB888);
+        img.fill(Qt::red);
+        const std::string path = data.path().toStdString() + "/" + name;
+        img.save(QString::fromStdString(path));
+        app.picker().ScriptPick(path);
+        app.Find<Select_FileToSend>(true)->Pick_Galery();
+        for (int i = 0; i < 8; ++i) {
+            QThreadPool::globalInstance()->waitForDone();
+            app.RunFrames(1);
+        }
+    }
+    std::vector<FakeHttp::Request> Uploads() { return app.http().Requests("POST", "/prod/fastdoubt/upload/image"); }
     std::string ToastText() {
         Toast* t = app.Find<Toast>(true);
         return t && t->ToastShown() && t->txtMessage ? t->txtMessage->Text() : std::string();

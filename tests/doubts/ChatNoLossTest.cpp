@@ -6,7 +6,9 @@
 
 using namespace chatkit;
 using ::testing::ElementsAre;
+using ::testing::Contains;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using Mark = Chat_Card_Message::Mark;
 
 namespace {
@@ -23,33 +25,11 @@ std::vector<std::string> Texts(const std::vector<Chat_Card_Message*>& bubbles) {
 struct OfflineStudent : ChatWorld {
     OfflineStudent()
         : ChatWorld("Student", ListOf({}, {Subject("Matemática", "Available", 1), Subject("Física", "Available", 2)})) {
-        app.webSockets().HoldNext(1);
-        ws().Drop();
-        app.RunFrames(3);
-    }
-    void TapTile(const std::string& subject) {
-        Object* tiles = area().Content_SubjectsAvaliables_Doubts.get();
-        for (size_t i = 0; i < tiles->childCount(); ++i)
-            if (auto* tile = tiles->child(i)->GetComponent<OpenChat>(); tile && tile->SubjectID == subject)
-                tile->OpenChat_Click();
-        app.RunFrames(1);
-    }
-    void Back() {
-        app.Find<GoBack>(true)->Back_ToScene();
-        app.RunFrames(1);
-    }
-    void Reconnect() {
-        ws().Release();
-        app.RunFrames(3);
+        GoOffline();
     }
     std::string Echo(const std::string& uuid, const std::string& subject, const std::string& id,
                      const std::string& text) {
-        return Compact({{"type", "create_fastdoubt"}, {"uuid", QString::fromStdString(uuid)},
-                        {"subjectid_userid_date", QString::fromStdString(id)},
-                        {"subjectid", QString::fromStdString(subject)}, {"userid", "u-ana"}, {"teacherid", ""},
-                        {"status", "Waiting Teacher"}, {"date", "2024-05-08-13-10-00"},
-                        {"message", QString::fromStdString(text)}, {"alreadyviewed", "false"},
-                        {"filetype", "message"}, {"fileurl", " "}, {"thumburl", " "}});
+        return CreateEcho(uuid, subject, id, text);
     }
 };
 
@@ -153,24 +133,42 @@ TEST(ChatRebuildAfterReconnect, OwnTextsNotYetOnTheBackEndStayAndTheirEchoMarksT
     EXPECT_EQ(w.Bubbles().back()->mark(), Mark::Received);
 }
 
+// The reopening asks for the lists with the open chat's update; a refresh push asks meanwhile
+// without it. The reopening's own answer never reaches the chat (it fails, or it comes during an
+// upload and is dropped): the update must ride on the request that serves the refresh.
 TEST(ChatRebuildAfterReconnect, AnAnswerAskedForMeanwhileDoesNotTakeTheOpenChatsUpdateAway) {
-    OpenConversation w;
-    w.app.webSockets().HoldNext(1);
-    w.ws().Drop();
-    w.app.RunFrames(3);
-    // The reconnect's list is slow; a refresh push asks again while it is on its way.
-    w.app.http().OnGet("/prod/fastdoubt/user")
-        .Reply(FakeHttp::Ok(OpenConversation::Later()).After(2))
-        .Reply(FakeHttp::Ok(OpenConversation::Later()));
-    w.ws().Release();
-    w.app.RunFrames(3);
-    w.Push("refresh_fastdoubt");
-    for (int i = 0; i < 60; ++i) {
-        EXPECT_LE(w.app.http().Pending("/prod/fastdoubt/user"), 1u);
-        w.app.RunFrames(1);
+    struct Case {
+        const char* name;
+        FakeHttp::Answer first;
+        bool duringAnUpload;
+    };
+    const Case cases[] = {
+        {"failed, the refresh folded into its retry", FakeHttp::Fail().After(2), false},
+        {"dropped during an upload", FakeHttp::Ok(OpenConversation::Later()).After(2), true},
+    };
+    for (const Case& c : cases) {
+        OpenConversation w;
+        w.app.webSockets().HoldNext(1);
+        w.ws().Drop();
+        w.app.RunFrames(3);
+        w.app.http().OnGet("/prod/fastdoubt/user").Reply(c.first).Reply(FakeHttp::Ok(OpenConversation::Later()));
+        w.ws().Release();
+        w.app.RunFrames(3);
+        if (c.duringAnUpload) w.chat().Update_ChatDataAndLists = false;
+        w.app.Advance(1);  // the reopening's request is on its way
+        if (c.duringAnUpload) {
+            w.app.Advance(1.5);
+            EXPECT_THAT(Texts(w.Bubbles()), ElementsAre("Oi")) << c.name << ": the reopening's answer did not serve";
+            w.chat().Update_ChatDataAndLists = true;
+        }
+        w.Push("refresh_fastdoubt");
+        for (int i = 0; i < 60; ++i) {
+            EXPECT_LE(w.app.http().Pending("/prod/fastdoubt/user"), 1u) << c.name;
+            w.app.RunFrames(1);
+        }
+        w.app.Advance(3);
+        EXPECT_THAT(Texts(w.Bubbles()), ElementsAre("Oi", "Tudo bem?")) << c.name << ": the message missed in the drop reaches the chat";
     }
-    w.app.Advance(3);
-    EXPECT_THAT(Texts(w.Bubbles()), ElementsAre("Oi", "Tudo bem?")) << "the message missed in the drop reaches the chat";
 }
 
 TEST(DoubtListRequests, DuringAnOutageOneRequestPerListIsInFlightAndOneAnswerServesEveryAsk) {
@@ -242,7 +240,11 @@ TEST(SeeAllPages, TheTeachersHistoryIsTheChosenSubjectsAndShowsLoadingOnEveryOpe
     EXPECT_TRUE(w.area().label_HistoricSeeAll_Loading->isVisible());
     w.area().SubjectDropdown()->SetValue(1);
     w.area().Open_Fastdoubt_SeeAll_Historic();
-    w.app.Advance(4);
+    // The first subject's late answer comes meanwhile: its history never shows under the second.
+    for (int frame = 0; frame < 240; ++frame) {
+        w.app.RunFrames(1);
+        ASSERT_THAT(Ids(w.area().Content_Fastdoubts_HistoricSeeAll.get()), Not(Contains("old"))) << frame;
+    }
     EXPECT_THAT(Ids(w.area().Content_Fastdoubts_HistoricSeeAll.get()), ElementsAre("new"));
     EXPECT_FALSE(w.area().label_HistoricSeeAll_Loading->isVisible());
 

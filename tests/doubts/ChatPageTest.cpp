@@ -1,6 +1,8 @@
 #include <QRegularExpression>
+#include <QTest>
 
 #include "ChatKit.h"
+#include "platform/qt/QtInput.h"
 #include "platform/services/SaveFileRecords.h"
 
 using namespace chatkit;
@@ -247,22 +249,79 @@ TEST(ChatPageBack, ABackStepOutOfTheChatEmptiesItAndForgetsTheDoubt) {
     EXPECT_TRUE(w.sc().actives_Pages.Page_Doubts_Student_Classes->Shown());
 }
 
-TEST(ChatPageKeyboard, TheBubbleListMovesClearOfTheKeyboardAndBack) {
-    ChatWorld w;
-    w.OpenDoubt(kOpen);
-    ui::ScrollView* scroll = w.chat().ChatScroll;
-    const QRect rest = scroll->viewport()->geometry();
-    ASSERT_GT(rest.height(), 500);
+// The chat page on screen in its window, its input ready to be clicked or focused.
+struct ShownChat : ChatWorld {
+    ui::TextInput* input = nullptr;
+    ui::ScrollView* scroll = nullptr;
+    QRect rest;
+    ShownChat() {
+        OpenDoubt(kOpen);
+        input = chat().if_SendMessage;
+        scroll = chat().ChatScroll;
+        QWidget* window = input->window();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        app.RunFrames(1);
+        rest = scroll->viewport()->geometry();
+    }
+    int Lift() const { return rest.bottom() - scroll->viewport()->geometry().bottom(); }
+};
 
-    w.chat().if_SendMessage->onSelect.Invoke(w.chat().if_SendMessage->Text());
-    w.app.RunFrames(1);
-    const QRect typing = scroll->viewport()->geometry();
-    EXPECT_EQ(typing.top(), rest.top());
-    EXPECT_EQ(rest.bottom() - typing.bottom(), 543 - 80) << "the list's bottom edge rises above the keyboard";
+TEST(ChatPageKeyboard, FocusingTheInputLiftsTheListOnlyAboveAnOnScreenKeyboard) {
+    struct Case {
+        const char* name;
+        bool hasKeyboard, keyboardUp;
+        int lift;
+    };
+    const Case cases[] = {
+        {"desktop", false, false, 0},
+        {"phone, keyboard up", true, true, 543 - 80},
+        {"phone, keyboard not up yet", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        ShownChat w;
+        ASSERT_GT(w.rest.height(), 500) << c.name;
+        w.app.input().SetHasOnScreenKeyboard(c.hasKeyboard);
+        w.app.input().SetOnScreenKeyboardShown(c.keyboardUp);
+        w.input->setFocus();
+        ASSERT_TRUE(w.input->IsFocused()) << c.name;
+        ui::ScrollView::FlushLayout();
+        EXPECT_EQ(w.Lift(), c.lift) << c.name << ": the bottom edge rises only above a keyboard, at once";
+        w.app.RunFrames(1);
+        EXPECT_EQ(w.scroll->viewport()->geometry().top(), w.rest.top()) << c.name;
+        EXPECT_EQ(w.Lift(), c.lift) << c.name;
 
-    w.chat().if_SendMessage->onDeselect.Invoke(w.chat().if_SendMessage->Text());
+        w.input->clearFocus();
+        w.app.RunFrames(1);
+        EXPECT_EQ(w.scroll->viewport()->geometry(), w.rest) << c.name;
+    }
+}
+
+TEST(ChatPageKeyboard, ClickingTheInputInTheDesktopWindowLeavesTheMessagesWhereTheyAre) {
+    ShownChat w;
+    // The desktop build's own report of its keyboard.
+    QtInputFilter filter(w.app.input(), w.input->window());
+    EXPECT_FALSE(w.app.input().HasOnScreenKeyboard());
+    QTest::mouseClick(w.input, Qt::LeftButton);
+    w.app.RunFrames(2);
+    ASSERT_TRUE(w.input->IsFocused());
+    EXPECT_EQ(w.Lift(), 0);
+}
+
+TEST(ChatPageKeyboard, TheListRisesWhenThePhonesKeyboardComesUpAfterTheFocusAndFallsWhenItGoes) {
+    ShownChat w;
+    w.app.input().SetHasOnScreenKeyboard(true);
+    w.input->setFocus();
     w.app.RunFrames(1);
-    EXPECT_EQ(scroll->viewport()->geometry(), rest);
+    ASSERT_TRUE(w.input->IsFocused());
+    EXPECT_EQ(w.Lift(), 0) << "not up yet";
+    w.app.input().SetOnScreenKeyboardShown(true);
+    w.app.RunFrames(1);
+    EXPECT_EQ(w.Lift(), 543 - 80);
+    w.app.input().SetOnScreenKeyboardShown(false);  // put away, the input still focused
+    w.app.RunFrames(1);
+    EXPECT_EQ(w.Lift(), 0);
 }
 
 TEST(ChatPageClean, AnEmptiedChatsColumnIs150High) {

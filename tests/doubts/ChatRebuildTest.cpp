@@ -96,23 +96,32 @@ TEST(DoubtCardOpen, TheReadMarkStillGoesOutWhenARebuildEndsTheCard) {
     EXPECT_EQ(w.SentOf("alreadyviewed").size(), 1u);
 }
 
+// One teacher opening her chats one after another: each takes its own anchor, whatever the
+// chat before it left.
 TEST(DoubtCardOpen, AnchorsAtTheTopUpTo15MessagesAndAtTheBottomFrom16) {
-    for (const int n : {2, 16, 40}) {
-        TeacherWorld w(Duties({{"Ciências", "Available"}}), Answer({TDoubt("x", "Teacher Accepted", 5, Many("x", n))}));
-        CardOf(w.area().Content_Fastdoubts_TeacherAccepted.get(), "x")->OpenChat_HistoricFastDoubt();
+    TeacherWorld w(Duties({{"Ciências", "Available"}}),
+                   Answer({TDoubt("long", "Teacher Accepted", 9, Many("long", 40)),
+                           TDoubt("short", "Teacher Accepted", 8, Many("short", 2)),
+                           TDoubt("edge", "Teacher Accepted", 7, Many("edge", 16))}));
+    for (const char* id : {"long", "short", "edge", "short"}) {
+        SCOPED_TRACE(id);
+        CardOf(w.area().Content_Fastdoubts_TeacherAccepted.get(), id)->OpenChat_HistoricFastDoubt();
         w.app.Advance(0.5);
         const auto bubbles = w.chat().Bubbles();
-        ASSERT_EQ(bubbles.size(), static_cast<size_t>(n));
+        const size_t n = w.area().CachedDoubt(id)->messages.size();
+        ASSERT_EQ(bubbles.size(), n);
         const int height = w.chat().ChatScroll->viewport()->height();
         if (n <= 15) {
             const auto [top, bottom] = Seen(w.chat(), bubbles.front());
-            EXPECT_GE(top, 0) << n << ": the first message shows at the top";
-            EXPECT_LT(top, 30) << n;
+            EXPECT_GE(top, 0) << "the first message shows at the top";
+            EXPECT_LT(top, 30);
         } else {
             const auto [top, bottom] = Seen(w.chat(), bubbles.back());
-            EXPECT_LE(bottom, height) << n << ": the newest message shows at the bottom";
-            EXPECT_GT(bottom, height - 30) << n;
+            EXPECT_LE(bottom, height) << "the newest message shows at the bottom";
+            EXPECT_GT(bottom, height - 30);
         }
+        w.app.Find<GoBack>(true)->Back_ToScene();
+        w.app.RunFrames(1);
     }
 }
 

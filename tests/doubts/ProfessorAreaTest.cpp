@@ -60,6 +60,41 @@ TEST(ProfessorAreaDuty, WithoutSavedAvailabilityNothingIsAskedAndTheSwitchDoesNo
     EXPECT_FALSE(w.app.saveFile().Exists("FastDoubtTeacherStatus"));
 }
 
+// A teacher whose subjects have not come yet (an empty saved list) when the connection reopens.
+TEST(ProfessorAreaDuty, WithNoSubjectYetSendingStaysOpenAndTheAskedChatUpdateWaitsForTheSubject) {
+    TeacherWorld w(Duties({}));
+    w.OpenChat("x");
+    w.app.webSockets().HoldNext(1);
+    w.ws().Drop();
+    w.app.RunFrames(3);
+    w.ws().Release();
+    w.app.RunFrames(3);
+    EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/subject"), 0);
+    EXPECT_TRUE(w.chat().canSendMessage) << "no list on its way holds sending back";
+    w.chat().if_SendMessage->SetText("Olá");
+    w.chat().SendMessage(w.chat().if_SendMessage);
+    w.app.RunFrames(1);
+    ASSERT_EQ(w.chat().Bubbles().size(), 1u);
+
+    // The subject arrives (the dashboard re-read saves it and starts the area again): the first
+    // list also brings the open chat in step, as the reopening asked.
+    SaveList(w.app.saveFile(), "FastDoubtTeacherStatus", Duties({{"Ciências", "Available"}}));
+    w.Answers(Answer({TDoubt("x", kAccepted, 5, FromStudent("x", 2))}));
+    w.area().Load_OnStart();
+    w.app.RunFrames(3);
+    EXPECT_EQ(w.chat().Bubbles().size(), 3u);
+    EXPECT_TRUE(w.chat().canSendMessage);
+}
+
+TEST(ProfessorAreaSeeAll, WithNoSubjectThePageStopsLoadingAndShowsItHasNoHistory) {
+    TeacherWorld w(Duties({}));
+    w.area().Open_Fastdoubt_SeeAll_Historic();
+    w.app.RunFrames(2);
+    EXPECT_FALSE(w.area().label_HistoricSeeAll_Loading->isVisible());
+    EXPECT_THAT(Texts(w.area().Content_Fastdoubts_HistoricSeeAll.get()), ElementsAre(ProfessorArea::kNoHistoric));
+    EXPECT_EQ(w.app.http().Count("/prod/fastdoubt/subject/all/historic"), 0);
+}
+
 TEST(ProfessorAreaDuty, TheSwitchSendsItsStateAndSavesItForTheCurrentSubjectOnly) {
     TeacherWorld w(Duties({{"Matemática", "Unavailable"}, {"Ciências", "Unavailable"}}), "[]", 1);
     w.area().bnt_ToggleEnableDisableAnswers->click();

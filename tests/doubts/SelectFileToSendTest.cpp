@@ -176,6 +176,29 @@ TEST(SelectFileToSend, RetriesKeepTheirOwnBodyUntilStored) {
     EXPECT_EQ(w.attach().UploadsRunning(), 0);
 }
 
+TEST(SelectFileToSend, AnUploadOnAWeakUplinkCompletesAndOnlyASilentOneStartsOver) {
+    struct Case {
+        const char* name;
+        FakeHttp::Answer first;
+        size_t uploads;
+    };
+    const Case cases[] = {
+        // Two minutes of a few bytes every few seconds.
+        {"trickling", FakeHttp::Ok("OK").After(120).Trickling(4), 1},
+        {"silent", FakeHttp::Silent(), 2},
+    };
+    for (const Case& c : cases) {
+        AttachWorld w;
+        w.app.http().OnPost("/prod/fastdoubt/upload/image").Reply(c.first).Reply(FakeHttp::Ok("OK"));
+        w.PickFromGallery(w.Picture(800, 600));
+        w.app.Advance(125);
+        w.Settle();
+        EXPECT_EQ(w.Uploads().size(), c.uploads) << c.name;
+        EXPECT_EQ(w.attach().UploadsRunning(), 0) << c.name;
+        EXPECT_TRUE(w.chat().Update_ChatDataAndLists) << c.name;
+    }
+}
+
 TEST(SelectFileToSend, ARefusedUploadStopsWithAnErrorMarkAndTheListsAreReadAgain) {
     AttachWorld w;
     w.app.http().OnPost("/prod/fastdoubt/upload/image").Reply(FakeHttp::Status(413, "imagem grande demais"));

@@ -83,7 +83,8 @@ TEST(CacheImageNames, TheSettingsChooseTheMode) {
     EXPECT_EQ(r.folder, "Images_DB");
     EXPECT_EQ(r.extension, ".png");
     EXPECT_EQ(r.retries, 0);
-    EXPECT_EQ(r.timeoutSeconds, 10);
+    EXPECT_EQ(r.timeoutSeconds, 0) << "no cap on the whole transfer";
+    EXPECT_EQ(r.silenceTimeoutSeconds, kAnswerSilenceSeconds);
     EXPECT_EQ(r.maxFilesPerFolder, 0);
 }
 
@@ -167,8 +168,8 @@ TEST_F(PictureSlotFixture, AFailureOrATimeOutKeepsThePlaceholderAndLogsWhereItLo
     };
     const Case cases[] = {
         {"https://a.test/missing.png", FakeImageDownloader::Fail(), 0, 0.05},
-        {"https://a.test/slow.png", FakeImageDownloader::Picture(kBlue).After(12), 9.9, 10.1},
-        {"https://a.test/silent.png", FakeImageDownloader::Silent(), 9.9, 10.1},
+        {"https://a.test/silent.png", FakeImageDownloader::Silent(), kAnswerSilenceSeconds - 0.1,
+         kAnswerSilenceSeconds + 0.1},
         {"https://a.test/page.png", FakeImageDownloader::Bytes("<html>not found</html>"), 0, 0.05},
     };
     for (const Case& c : cases) {
@@ -189,6 +190,11 @@ TEST_F(PictureSlotFixture, AFailureOrATimeOutKeepsThePlaceholderAndLogsWhereItLo
         EXPECT_EQ(ShownColour(image), kPlaceholder);
         EXPECT_EQ(pictures().files.count(path), 0u);
     }
+    // Slow is not silent: a picture that takes long still shows.
+    pictures().Serve("https://a.test/slow.png", FakeImageDownloader::Picture(kBlue).After(40));
+    Load(slot, "https://a.test/slow.png");
+    world.Advance(40.1);
+    EXPECT_EQ(ShownColour(image), kBlue);
 }
 
 TEST_F(PictureSlotFixture, ASlotShowsTheLastAddressAskedForWhateverFinishesLast) {
@@ -320,7 +326,7 @@ TEST_F(DiskCacheFixture, AMissIsStoredWholeAndTheNextLoadIsAHitWithoutARequest) 
     EXPECT_FALSE(first->FromCache());
     EXPECT_EQ(Read(first->CachePath()), FakeImageDownloader::PngOf(kBlue));
     EXPECT_EQ(FolderFiles().size(), 1) << "no temporary file is left behind: " << FolderFiles().join(",").toStdString();
-    EXPECT_EQ(http->Requests("/c/course12.png").front().timeoutSeconds, 10);
+    EXPECT_EQ(http->Requests("/c/course12.png").front().silenceTimeoutSeconds, kAnswerSilenceSeconds);
 
     const ImageLoadPtr second = LoadAndWait(Request("https://cdn.test/c/course12.png"));
     EXPECT_TRUE(second->FromCache());
@@ -352,7 +358,7 @@ TEST_F(DiskCacheFixture, FailuresStoreNothingAndEndWithoutAPicture) {
         {"/refused.png", FakeHttp::Fail(), CacheMode::Replace, 0.1},
         {"/html.png", FakeHttp::Ok("<html>oops</html>"), CacheMode::UseCached, 0.1},
         {"/empty.png", FakeHttp::Ok(""), CacheMode::UseCached, 0.1},
-        {"/silent.png", FakeHttp::Silent(), CacheMode::UseCached, 10.1},
+        {"/silent.png", FakeHttp::Silent(), CacheMode::UseCached, kAnswerSilenceSeconds + 0.1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -360,7 +366,7 @@ TEST_F(DiskCacheFixture, FailuresStoreNothingAndEndWithoutAPicture) {
         ImageLoadPtr load = downloader->Load(Request(std::string("https://cdn.test") + c.path, c.mode));
         engine->Advance(c.wait - 0.2 > 0 ? c.wait - 0.2 : 0.01);
         if (c.wait > 1) {
-            EXPECT_FALSE(load->Done()) << "the time-out is 10 s";
+            EXPECT_FALSE(load->Done()) << "it fails once nothing has come for the silence deadline";
         }
         engine->Advance(0.25);
         ASSERT_TRUE(load->Done());
@@ -368,6 +374,15 @@ TEST_F(DiskCacheFixture, FailuresStoreNothingAndEndWithoutAPicture) {
         EXPECT_FALSE(load->Error().empty());
         EXPECT_FALSE(QFile::exists(QString::fromStdString(load->CachePath())));
     }
+}
+
+TEST_F(DiskCacheFixture, APictureOnAWeakLinkKeepsComingUntilItIsWhole) {
+    // A byte every few seconds for a minute, as a chat picture on a poor mobile link.
+    http->OnGet("/chat/foto.png").Reply(FakeHttp::Ok(Png(kBlue)).After(60).Trickling(3));
+    const ImageLoadPtr load = LoadAndWait(Request("https://cdn.test/chat/foto.png"), 61);
+    ASSERT_TRUE(load->Done());
+    EXPECT_TRUE(load->HasPicture()) << load->Error();
+    EXPECT_EQ(http->Count("/chat/foto.png"), 1);
 }
 
 TEST_F(DiskCacheFixture, ABrokenStoredFileIsFetchedAgain) {

@@ -101,7 +101,11 @@ ImageLoadPtr FakeImageDownloader::StartLoad(ImageRequest request, ImageLoad::Com
             const Answer a = NextAnswer(r.url);
             const bool late = a.kind == Answer::Kind::Silence || (r.timeoutSeconds > 0 && a.delay > r.timeoutSeconds);
             if (late) {
-                p.due += r.timeoutSeconds > 0 ? r.timeoutSeconds : 1e9;
+                // A silent server meets the silence deadline first; a slow one only the whole one.
+                double cut = r.timeoutSeconds > 0 ? r.timeoutSeconds : 1e9;
+                if (a.kind == Answer::Kind::Silence && r.silenceTimeoutSeconds > 0)
+                    cut = std::min(cut, r.silenceTimeoutSeconds);
+                p.due += cut;
                 p.error = "timed out";
                 continue;
             }

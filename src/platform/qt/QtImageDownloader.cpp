@@ -114,7 +114,8 @@ bool QtImageDownloader::Begin(Job& job) {
 
 void QtImageDownloader::StartDownload(Job& job) {
     const ImageRequest& r = job.load->Request();
-    job.call = http_->Get(r.url, {}, r.timeoutSeconds > 0 ? r.timeoutSeconds : 0);
+    job.call = http_->Send(HttpRequest{"GET", r.url, {}, {}, std::max(0.0, r.timeoutSeconds),
+                                       std::max(0.0, r.silenceTimeoutSeconds)});
 }
 
 bool QtImageDownloader::Poll(Job& job) {

@@ -1,6 +1,8 @@
 #include "platform/qt/QtInput.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -38,8 +40,20 @@ int MapButton(Qt::MouseButton b) {
 }
 }  // namespace
 
+bool QtInputFilter::PlatformHasOnScreenKeyboard() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("android") || platform == QLatin1String("ios")) return true;
+    return qEnvironmentVariable("QT_IM_MODULE").contains(QLatin1String("virtualkeyboard"));
+}
+
 QtInputFilter::QtInputFilter(Input& input, QWidget* window) : input_(input), window_(window) {
     qApp->installEventFilter(this);
+    input_.SetHasOnScreenKeyboard(PlatformHasOnScreenKeyboard());
+    QInputMethod* keyboard = QGuiApplication::inputMethod();
+    input_.SetOnScreenKeyboardShown(keyboard && keyboard->isVisible());
+    if (keyboard)
+        connect(keyboard, &QInputMethod::visibleChanged, this,
+                [this, keyboard] { input_.SetOnScreenKeyboardShown(keyboard->isVisible()); });
 }
 
 QtInputFilter::~QtInputFilter() {

@@ -34,7 +34,8 @@ struct ImageRequest {
     int maxFilesPerFolder = 0;     // > 0: the oldest files beyond this many are removed
     CacheMode mode = CacheMode::UseCached;
     int retries = 0;               // further attempts after a failed download
-    double timeoutSeconds = 10;    // per attempt; <= 0: none of our own
+    double timeoutSeconds = 10;    // per attempt, on the whole transfer; <= 0: none of our own
+    double silenceTimeoutSeconds = 0;  // per attempt, once no byte has moved for this long; <= 0: none
 };
 
 // One load in flight. The completion runs once, on the main thread, from the engine's frame

@@ -30,8 +30,15 @@ public:
     bool GetMouseButtonUp(int button) const { return ValidButton(button) && mouseUp_[button]; }
     QPointF MousePosition() const { return mouse_; }
     const std::vector<Touch>& Touches() const { return touches_; }
+    // Whether the device types through a keyboard drawn on its screen (a phone), and whether
+    // that keyboard is up now. A desktop has none: it is never shown there.
     bool HasOnScreenKeyboard() const { return onScreenKeyboard_; }
-    void SetHasOnScreenKeyboard(bool on) { onScreenKeyboard_ = on; }
+    void SetHasOnScreenKeyboard(bool on) {
+        onScreenKeyboard_ = on;
+        if (!on) onScreenKeyboardShown_ = false;
+    }
+    bool OnScreenKeyboardShown() const { return onScreenKeyboardShown_; }
+    void SetOnScreenKeyboardShown(bool shown) { onScreenKeyboardShown_ = shown && onScreenKeyboard_; }
     std::array<double, 3> GyroRotationRate() const { return gyro_; }
     void SetGyroRotationRate(std::array<double, 3> rate) { gyro_ = rate; }
     // The gyroscope switch: it turns on only on a device that has one (a desktop has none).
@@ -68,6 +75,7 @@ private:
     QPointF mouse_;
     std::vector<Touch> touches_;
     bool onScreenKeyboard_ = false;
+    bool onScreenKeyboardShown_ = false;
     std::array<double, 3> gyro_{};
     bool gyroAvailable_ = false;
     bool gyroEnabled_ = false;

@@ -159,10 +159,11 @@ Routine GetStudents_Atendence::Get_ClassesCalendarSchoolIdLevelIdSubjectId_Histo
     // Each attempt starts on the loading card: the first here, the next ones from the failure
     // before them (the list is not rebuilt in the pause between).
     SimulateLoading_HistorySeeAll();
-    co_await GetUntilRead(*services().http, url, "Roll call history", ReadsInto(answer), nullptr,
-                          [self = Ref<GetStudents_Atendence>(this)](const std::string&) {
-                              if (self) self->SimulateLoading_HistorySeeAll();
-                          });
+    // Named, not built inside the co_await: g++ 12 destroys such a temporary twice.
+    const FailureNote loadingAgain = [self = Ref<GetStudents_Atendence>(this)](const std::string&) {
+        if (self) self->SimulateLoading_HistorySeeAll();
+    };
+    co_await GetUntilRead(*services().http, url, "Roll call history", ReadsInto(answer), nullptr, loadingAgain);
     if (school != schoolID || level != levelID || room != roomID || SelectedSubjectKey() != subject) co_return;
     classCalendarBySchoolidLevelidSubjectid_HistoricSeeAll = std::move(answer);
     Populate_TeacherSubjectsAttendence_Historic_SeeAll(true);

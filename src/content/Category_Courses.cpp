@@ -80,8 +80,9 @@ Routine Category_Courses::SeeMovieCategory(std::string userid, int categoryid, i
         const QueryParams query{{"userid", again ? _userid : userid},
                                 {"categoryid", std::to_string(again ? _categoryid : categoryid)},
                                 {"page", std::to_string(again ? _page : page)}};
-        return HttpRequest{.method = "GET", .url = RestUrl(services(), "/prod/course/category", query), .body = {},
-                           .headers = JsonHeaders(), .timeoutSeconds = kTimeoutSeconds};
+        HttpRequest request = DeadlinedJson("GET", RestUrl(services(), "/prod/course/category", query));
+        request.timeoutSeconds = kTimeoutSeconds;  // its own, shorter than the shared cap
+        return request;
     };
     Getdata_db::SeeAllCoursesCategory answer;
     HttpReply reply;

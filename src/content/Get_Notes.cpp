@@ -49,24 +49,6 @@ void RemoveWhere(List<T>& list, Pred pred) {
     items.erase(std::remove_if(items.begin(), items.end(), [&](const Shared<T>& n) { return !n || pred(*n); }),
                 items.end());
 }
-
-// A deletion is sent again, with pauses, until it succeeds; always with its own body. One the
-// server refuses for good (a note it never had, say) is not sent again: it would be for ever.
-Routine PostUntilDone(Component& owner, std::string path, std::string body, std::function<void()> onOk) {
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await videoposts::Post(owner, path, body);
-        if (reply.Ok()) {
-            Log("Delete_Note: " + LogExcerpt(reply.text));
-            if (onOk) onOk();
-            co_return;
-        }
-        Log(reply.error);
-        if (videoposts::RefusedForGood(reply)) {
-            Log("Delete_Note: refused by the server (" + std::to_string(reply.status) + "); not sent again");
-            co_return;
-        }
-    }
-}
 }  // namespace
 
 void Get_Notes::Start() {
@@ -438,7 +420,7 @@ void Get_Notes::OnSaved(const std::string& kind) {
 
 Routine Get_Notes::Post_DELETE_Notes_Subjects(PostNote_Subjects body) {
     Ref<Get_Notes> self(this);
-    return PostUntilDone(*this, kClassNoteDeletePath, json::Write(body), [self] {
+    return videoposts::PostUntilAccepted(*this, kClassNoteDeletePath, json::Write(body), "Delete_Note: ", [self] {
         if (self)
             if (GetSubjectUser* page = self->Lazy(self->getSubjectUser, true)) page->Populate_Classes();
     });
@@ -446,7 +428,7 @@ Routine Get_Notes::Post_DELETE_Notes_Subjects(PostNote_Subjects body) {
 
 Routine Get_Notes::Post_DELETE_Notes_Courses(PostNote_Courses body) {
     Ref<Get_Notes> self(this);
-    return PostUntilDone(*this, kCourseNoteDeletePath, json::Write(body), [self] {
+    return videoposts::PostUntilAccepted(*this, kCourseNoteDeletePath, json::Write(body), "Delete_Note: ", [self] {
         if (self)
             if (AllCourses* catalogue = self->Lazy(self->allCourses, true)) catalogue->Populate_CoursesMovies();
     });

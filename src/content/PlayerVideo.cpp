@@ -13,7 +13,6 @@
 #include "content/VideoPosts.h"
 #include "content/VideoTime.h"
 #include "platform/json/Json.h"
-#include "platform/runtime/RetryPacer.h"
 #include "platform/services/Device.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -46,22 +45,6 @@ void MarkFirstCompleted(List<T>& playlist) {
     if (!playlist.empty() && playlist[0]) UserOf(*playlist[0]).videostatus = "completed";
 }
 
-// Sent again until it succeeds, but not once the server has refused it for good: the same body
-// would be refused every 30 s for ever. The local copy keeps the progress either way.
-Routine PostProgress(Component& owner, std::string path, std::string body, std::string okLine) {
-    for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply = co_await videoposts::Post(owner, path, body);
-        if (reply.Ok()) {
-            Log(okLine + LogExcerpt(reply.text));
-            co_return;
-        }
-        Log(reply.error);
-        if (videoposts::RefusedForGood(reply)) {
-            Log(okLine + "refused by the server (" + std::to_string(reply.status) + "); not sent again");
-            co_return;
-        }
-    }
-}
 }  // namespace
 
 PlayerVideo::PlayerVideo() = default;
@@ -349,11 +332,12 @@ void PlayerVideo::Post_Video() {
 }
 
 Routine PlayerVideo::Post_VideoWatched(ClassesToPost body) {
-    return PostProgress(*this, kClassesPath, json::Write(body), "Post Video Watched: ");
+    // The local copy keeps the progress whatever the server answers.
+    return videoposts::PostUntilAccepted(*this, kClassesPath, json::Write(body), "Post Video Watched: ");
 }
 
 Routine PlayerVideo::Post_CourseWatched(CoursesToPost body) {
-    return PostProgress(*this, kCoursesPath, json::Write(body), "Post Course Watched: ");
+    return videoposts::PostUntilAccepted(*this, kCoursesPath, json::Write(body), "Post Course Watched: ");
 }
 
 void PlayerVideo::Reload_Subject_Cache() {

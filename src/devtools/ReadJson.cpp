@@ -62,8 +62,7 @@ Routine ReadJson::GetHomeCourses() {
     // The user id as stored when each attempt goes out.
     RequestMaker next = [this] {
         const QueryParams query{{"userid", services().prefs->GetString("UserID")}};
-        return HttpRequest{.method = "GET", .url = RestUrl(services(), "/prod/course", query), .body = {},
-                           .headers = JsonHeaders(), .timeoutSeconds = 0};
+        return DeadlinedJson("GET", RestUrl(services(), "/prod/course", query));
     };
     FailureNote failed = [this](const std::string& problem) {
         Log("Trying get API again!");

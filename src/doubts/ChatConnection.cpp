@@ -621,11 +621,12 @@ void Chat_WebSocket::SettleNewDoubts(double listAskedAt) {
                     return d->subjectid_userid_date.Str();
         return {};
     };
-    std::vector<NewDoubt> settled, lost;
+    std::vector<std::pair<std::string, std::string>> settled;  // the doubt's id, its uuid
+    std::vector<NewDoubt> lost;
     std::erase_if(newDoubts_, [&](const NewDoubt& nd) {
         if (nd.connection <= 0) return false;  // still waits in the outbox
-        if (!madeAs(nd.uuid).empty()) {
-            settled.push_back(nd);
+        if (std::string id = madeAs(nd.uuid); !id.empty()) {
+            settled.emplace_back(std::move(id), nd.uuid);
             return true;
         }
         // A list asked before it went out cannot hold it; a picture's upload decides its own fate.
@@ -636,7 +637,7 @@ void Chat_WebSocket::SettleNewDoubts(double listAskedAt) {
         lost.push_back(nd);
         return true;
     });
-    for (const NewDoubt& nd : settled) AdoptNewDoubt(madeAs(nd.uuid), nd.uuid);
+    for (const auto& [id, uuid] : settled) AdoptNewDoubt(id, uuid);
     for (const NewDoubt& nd : lost) GiveUpNewDoubt(nd);
 }
 

@@ -7,7 +7,6 @@
 #include "shell/Children_Screen.h"
 #include "shell/GoBack.h"
 #include "shell/Screen_Controller.h"
-#include "ui/ResizeContent.h"
 
 namespace {
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -60,11 +59,7 @@ void PagesAndObjectsToHideByProfiles::Start() {
         if (primary) Invoke(&PagesAndObjectsToHideByProfiles::ShowClassesScreen, kClassesDelaySeconds);
     }
     if (profileType == "Parent" || profileType == "Teacher") Hide(bnt_PlantoesTab);
-    if (profileType == "Parent" || profileType == "Student") {
-        if (Object* chooser = Scroll_LevelID_Live.get()) engine().Destroy(chooser);
-        if (Object* content = Content_Classes_Live.get())
-            if (auto* resize = content->GetComponent<ResizeContent>()) resize->InvokeResize();
-    }
+    // The live page hides its own school-year strip from the kinds that do not pick a year.
     if (profileType == "Parent" || Contains(profileType, "Teacher")) Hide(InputField_UserScreen_Sala);
     if (profileType == "Teacher" || primary) Hide(bnt_ActivityTab);
     // Otherwise the home rows hide the loading page once they are built.

@@ -21,8 +21,6 @@ public:
     Ref<Object> bnt_CoursesTab;
     Ref<Object> bnt_PlantoesTab;
     Ref<Object> bnt_ActivityTab;
-    Ref<Object> Scroll_LevelID_Live;      // the school-year chooser of the live-classes page
-    Ref<Object> Content_Classes_Live;     // the content of its class list
     Ref<Object> InputField_UserScreen_Sala;
     QPointer<ui::Image> Button_CalendlyToSelect;
     QPointer<ui::Image> Button_ClassesToSelect;

@@ -29,8 +29,7 @@ Routine RemoveDeviceID::Post_DeviceUser() {
     FailureNote tellGate = [this](const std::string& error) {
         if (Result* gate = Lazy(_result)) gate->Log(error);
     };
-    HttpRequest request{.method = "POST", .url = RestUrl(services(), "/prod/logoff"), .body = json::Write(body),
-                        .headers = JsonHeaders(), .timeoutSeconds = 0};
+    HttpRequest request = DeadlinedJson("POST", RestUrl(services(), "/prod/logoff"), json::Write(body));
     HttpReply reply;
     co_await SendUntilRead(*services().http, std::move(request), "Logoff", std::move(any), &reply, std::move(tellGate));
     Log("Post Historic message: " + LogExcerpt(reply.text));

@@ -138,10 +138,9 @@ void Chat_ProfessorArea::OnApplicationQuit() { Close(); }
 void Chat_ProfessorArea::OnDestroy() { Close(); }
 
 Routine Chat_ProfessorArea::Post_HistoricMessages() {
-    const std::string body = json::Write(historicMessage);
+    const HttpRequest request = DeadlinedJson("POST", services().backend.Api("/prod/fastdoubt"), json::Write(historicMessage));
     for (RetryPacer pacer;; co_await pacer.Pause()) {
-        const HttpReply reply =
-            co_await services().http->Post(services().backend.Api("/prod/fastdoubt"), body, JsonHeaders());
+        const HttpReply reply = co_await services().http->Send(request);
         if (reply.Ok()) {
             Log("Post Historic message: " + reply.text);
             co_return;

@@ -125,8 +125,9 @@ void Login_Main::Login_Enter() {
 }
 
 Routine Login_Main::Post_Login() {
-    const HttpReply reply =
-        co_await services().http->Post(RestUrl(services(), "/prod/login"), json::Write(loginSend), JsonHeaders());
+    // A login that hangs fails like a refused one, and the user sends again.
+    const HttpRequest request = DeadlinedJson("POST", RestUrl(services(), "/prod/login"), json::Write(loginSend));
+    const HttpReply reply = co_await services().http->Send(request);
     if (!reply.Ok()) {
         // A refused certificate or a server that is down must not look like a tap that did
         // nothing; the user sends again.

@@ -182,8 +182,8 @@ Routine User_Screen::Post_EditUser() {
     RegisterLogSecret(password);
     const std::string sentPicture = base64;
 
-    const HttpReply reply =
-        co_await s.http->Post(RestUrl(s, "/prod/user/edit"), json::Write(editUser), JsonHeaders());
+    const HttpRequest request = DeadlinedJson("POST", RestUrl(s, "/prod/user/edit"), json::Write(editUser));
+    const HttpReply reply = co_await s.http->Send(request);
     if (!reply.Ok()) {
         Log(reply.error);
         EndEdit(kEditFailed);

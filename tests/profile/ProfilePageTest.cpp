@@ -9,6 +9,7 @@
 #include "ProfileKit.h"
 #include "platform/services/Pictures.h"
 #include "support/CapturingLog.h"
+#include "support/Unanswered.h"
 
 using namespace profiletest;
 using ::testing::ElementsAre;
@@ -307,6 +308,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedEditCase{"NotAUserRecord", FakeHttp::Ok("OK"), User_Screen::kEditUnreadable},
                       FailedEditCase{"RecordWithoutUser", FakeHttp::Ok("{\"email\":\"x\"}"), User_Screen::kEditUnreadable}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A server that never answers, or trickles for ever, ends the edit at the shared deadlines.
+TEST(ProfileEdit, AnEditThatHangsOrTricklesEndsAtItsDeadlineWithItsMessage) {
+    for (const Unanswered& c : UnansweredAnswers(EditAnswer(kStoredPicture))) {
+        SCOPED_TRACE(c.name);
+        ProfileWorld w;
+        w.app.http().OnPost("/prod/user/edit").Reply(c.answer);
+        w.Save();
+        w.app.Advance(c.deadline - 1);
+        EXPECT_TRUE(w.page().isLoading) << "still waiting before its deadline";
+        w.app.Advance(2);
+        EXPECT_FALSE(w.page().isLoading);
+        EXPECT_EQ(w.ToastText(), User_Screen::kEditFailed);
+    }
+}
 
 TEST(ProfileEdit, WhileItRunsTheSpinnerTurnsThePasswordIsLockedAndASecondTapSendsNothing) {
     ProfileWorld w;

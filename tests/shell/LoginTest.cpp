@@ -7,6 +7,7 @@
 #include "shell/Caches.h"
 #include "shell/StoredLogin.h"
 #include "support/CapturingLog.h"
+#include "support/Unanswered.h"
 
 using namespace shelltest;
 using ::testing::ElementsAre;
@@ -175,6 +176,24 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(Login_Main::kUnreadableAnswer), false},
         AnswerCase{"UserWhoseEmailHoldsErrorLogsIn", FakeHttp::Ok(json::Write(kUserWithErrorInEmail)), "", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A login the server never answers, or trickles for ever, ends at the shared deadlines: the
+// form says so and the user can send again.
+TEST(LoginRequest, ALoginThatHangsOrTricklesEndsAtItsDeadlineSayingSo) {
+    for (const Unanswered& c : UnansweredAnswers("{}")) {
+        SCOPED_TRACE(c.name);
+        AppHarness app;
+        app.http().OnPost("/prod/login").Reply(c.answer);
+        OpenLoginScene(app);
+        LogIn(app, "ana", "ana123");
+        auto* form = app.Find<Login_Main>();
+        app.Advance(c.deadline - 1);
+        EXPECT_TRUE(form->isLoading) << "still waiting before its deadline";
+        app.Advance(2);
+        EXPECT_FALSE(form->isLoading);
+        EXPECT_EQ(form->labelWrong->Text(), Login_Main::kConnectionFailed);
+    }
+}
 
 TEST(LoginRequest, TheDashboardIsReadAgainAfterAPauseUntilItAnswers) {
     AppHarness app;
